@@ -53,6 +53,10 @@ const std::vector<SettingSpec>& SettingsTable() {
       {"SitesFolder", T::Text, ""},
       {"UserN", T::Text, "YoegNzls"},
       {"UserP", T::Text, "guestpass"},
+      // The download servers and the statistics report's address: empty until
+      // the user names a server, so no request leaves the machine by default.
+      {"DownloadHosts", T::Text, ""},
+      {"ReportURL", T::Text, ""},
   };
   return table;
 }
