@@ -62,6 +62,13 @@ void TAirspace::LoadReportColumns() {
   for (const std::string& column : report_column_names) {
     std::string definition = site().site_ini.ReadString("Report Columns", column, "");
     if (definition.empty() && template_ini) definition = template_ini->ReadString("Report Columns", column, "");
+    if (definition.empty() && !template_ini && !site().missing_template_places.empty()) {
+      if (!site().missing_template_said)
+        ReportError(site().ctx, "No template smt.dat in " + site().missing_template_places +
+                                    ": report columns such as " + column + " cannot be found", 100);
+      site().missing_template_said = true;
+      continue;
+    }
     if (definition.empty()) {
       ReportError(site().ctx, "Cannot find report column " + column, 100);
       continue;

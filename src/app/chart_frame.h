@@ -101,6 +101,9 @@ class ChartFrame : public QWidget, private CrossHairCanvas {
   // Paints what a print puts on a page of `page` dots at `dpi`.
   void PaintPage(QPainter& painter, QSize page, int dpi);
   // Prints the page on a printer already chosen.
+  // The program's printer (Printer Setup's choice); without one each print
+  // makes its own.
+  void SetPrinter(QPrinter* printer) { printer_ = printer; }
   void PrintTo(QPrinter& printer);
   // A picture file of the page, as if printed on paper `size` pixels big.
   QImage PageImage(QSize size);
@@ -149,6 +152,7 @@ class ChartFrame : public QWidget, private CrossHairCanvas {
   std::vector<QAction*> commands_;
   std::unique_ptr<ChartEditDlg> edit_dlg_;
   PrintDialogRunner print_dialog_;
+  QPrinter* printer_ = nullptr;
 };
 
 }  // namespace sm

@@ -160,9 +160,10 @@ void ChartFrame::PaintPage(QPainter& painter, QSize page_size, int dpi) {
 
 void ChartFrame::PrintCharts(bool automatic) {
   if (!HasView()) return;
-  QPrinter printer(QPrinter::HighResolution);
+  QPrinter own(QPrinter::HighResolution);
+  if (!printer_) own.setPageOrientation(ctx_.startup.print_landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+  QPrinter& printer = printer_ ? *printer_ : own;
   printer.setResolution(kNominalDotsPerInch);
-  printer.setPageOrientation(ctx_.startup.print_landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
   printer.setDocName("Stallminder Chart");
   printer.setCreator("Stallminder");
   bool chosen = false;

@@ -110,9 +110,11 @@ bool FrmExport::buttExportClick() {
     if (cbxSiteField->isChecked()) o.site_column = FileNameOf(site_->folder);
     o.date_formats = ctx_.formats.LocaleFormats();
     o.decimal_separator = ctx_.formats.Current().decimal_separator;
-    ExportDataToFile(*site_->log_mgr, o, WithTrailingSlash(edDir->text().toStdString()), edFile->text().toStdString(),
+    const std::string folder = WithTrailingSlash(edDir->text().toStdString());
+    ExportDataToFile(*site_->log_mgr, o, folder, edFile->text().toStdString(),
                      [this](int percent) { ProgressBar1->setValue(percent); });
     ProgressBar1->setValue(0);
+    ctx_.ui.ShowStatus("Exported to " + folder + edFile->text().toStdString());
     return true;
   } catch (const std::exception& e) {
     ProgressBar1->setValue(0);

@@ -16,7 +16,12 @@ std::string HelpFolder(const std::string& program_folder) {
 
 std::string HelpPageFor(int context) {
   switch (context) {
+    case kHelpIndexContext: return "help-index.html";
     case 9: return "chart-view.html";
+    case 11:
+    case 17:
+    case 18: return "preferences.html";
+    case 19: return "add-remove-sites.html";
     case 13: return "main-logging-directory.html";
     case 14: return "properties-editor.html";
     case 15: return "edit-current-batch.html";
@@ -25,7 +30,7 @@ std::string HelpPageFor(int context) {
   }
 }
 
-HelpWindow::HelpWindow(std::string folder, QWidget* parent) : QDialog(parent), folder_(std::move(folder)) {
+HelpWindow::HelpWindow(std::string folder) : QDialog(nullptr), folder_(std::move(folder)) {
   setWindowTitle("Stallminder Help");
   auto* layout = new QVBoxLayout(this);
   browser_ = new QTextBrowser(this);
@@ -39,6 +44,7 @@ void HelpWindow::ShowContext(int context) {
   browser_->setSource(QUrl::fromLocalFile(QString::fromStdString(folder_ + HelpPageFor(context))));
   show();
   raise();
+  activateWindow();
 }
 
 }  // namespace sm

@@ -12,13 +12,18 @@ namespace sm {
 // The help folder: next to the program (share/stallminder/help) when
 // installed, else the source tree's docs/help.
 std::string HelpFolder(const std::string& program_folder);
+// The help index: every page of the help by title.
+inline constexpr int kHelpIndexContext = 2;
+
 // The page for a context number; the contents page for unknown numbers.
 std::string HelpPageFor(int context);
 
 class HelpWindow : public QDialog {
   Q_OBJECT
  public:
-  HelpWindow(std::string folder, QWidget* parent);
+  // A window of its own, with no parent: the program's dialogs block only
+  // the main window, so the help stays usable over any of them.
+  explicit HelpWindow(std::string folder);
   void ShowContext(int context);
   QTextBrowser* browser() const { return browser_; }
 

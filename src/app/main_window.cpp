@@ -18,7 +18,11 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <QPrinter>
+
+#include "app/add_site_dialog.h"
 #include "app/airspace_area.h"
+#include "app/prefs_dialog.h"
 #include "app/airspace_commands.h"
 #include "app/airspace_dialogs.h"
 #include "app/export_dialog.h"
@@ -79,7 +83,8 @@ MainWindow::MainWindow(AppContext& ctx) : ctx_(ctx) {
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return dialog.selectedFiles().front().toStdString();
   };
-  resize(1000, 640);
+  // Wide enough for the demonstration site's whole report.
+  resize(1280, 720);
   // The idle update runs when the event queue runs dry, once per wake-up.
   auto* dispatcher = QAbstractEventDispatcher::instance();
   connect(dispatcher, &QAbstractEventDispatcher::awake, this, [this] { idle_armed_ = true; });
@@ -106,9 +111,8 @@ void MainWindow::CreateActions() {
   action("ShowModelData")->setCheckable(true);
   action("I2S")->setVisible(false);
   action("CsvEditor")->setEnabled(FileExists(ctx_.folders.program + "csved.exe"));
-  // Commands whose windows come with their own issues stay disabled here.
-  for (const char* later : {"AddRemoveSite", "Download", "Preferences", "I2S", "PrinterSetup", "ResetToolbars"})
-    action(later)->setEnabled(false);
+  // The download and the number draw come with their own windows.
+  for (const char* later : {"Download", "I2S"}) action(later)->setEnabled(false);
 
   auto on = [this](const char* name, auto body) { connect(action(name), &QAction::triggered, this, body); };
   on("Exit", [this] { close(); });
@@ -129,7 +133,12 @@ void MainWindow::CreateActions() {
   on("SaveAsModel", [this] { SaveAsModelCommand(); });
   on("ToReport", [this] { ShowReportPage(); });
   on("HelpContents", [this] { ShowHelp(1); });
-  on("HelpIndex", [this] { ShowHelp(1); });
+  on("HelpIndex", [this] { ShowHelp(kHelpIndexContext); });
+  on("AddRemoveSite", [this] { Guarded([this] { AddRemoveSiteCommand(); }); });
+  on("Preferences", [this] { PreferencesCommand(); });
+  on("PrinterSetup", [this] { PrinterSetupCommand(); });
+  on("RestoreDefaults", [this] { Guarded([this] { RestoreDefaultsCommand(); }); });
+  on("ResetToolbars", [this] { ResetToolbarsCommand(); });
   on("ViewDownloadLog", [this] {
     std::string log = ctx_.folders.main_log_dir + "smdownload.txt";
     if (FileExists(log))
@@ -140,10 +149,7 @@ void MainWindow::CreateActions() {
   on("CsvEditor", [this] {
     ctx_.ui.StartProgram(ctx_.folders.program + "csved.exe", {site_ ? site_->folder : std::string()});
   });
-  on("About", [this] {
-    QMessageBox::about(this, "About Stallminder",
-                       QString::fromStdString("Stallminder\nVersion " + VersionInfoString("FileVersion")));
-  });
+  on("About", [this] { AboutCommand(); });
 }
 
 void MainWindow::CreateMenus() {
@@ -159,7 +165,6 @@ void MainWindow::CreateMenus() {
                                     "PrinterSetup", "Preferences", "Exit"});
   SiteMenu = menuBar()->addMenu("&Site");
   add(SiteMenu, {"RestoreDefaults", "EditSiteIni", "RunNodax"});
-  action("RestoreDefaults")->setEnabled(false);
   AirspaceMenu = menuBar()->addMenu("&Airspace");
   add(AirspaceMenu, {"SaveData", "-", "DefineBatch", "UpdateBatch", "DeleteBatch", "-", "ShowBatches", "Properties"});
   add(menuBar()->addMenu("&Tools"), {"CsvEditor", "ResetToolbars"});
@@ -197,9 +202,11 @@ void MainWindow::CreateStatusBar() {
   StatusEndDT->setFixedWidth(131);
   for (QDateEdit* d : {StatusStartDT, StatusEndDT}) {
     d->setDisplayFormat(QtDateFormat(UserFormats(ctx_)));
-    d->setReadOnly(true);
     d->setCalendarPopup(true);
+    d->setEnabled(false);
   }
+  ChartStart1->setEnabled(false);
+  ChartEnd1->setEnabled(false);
   StatusDate = new QLabel(bar);
   StatusLVal = new QLabel(bar);
   StatusRVal = new QLabel(bar);
@@ -267,12 +274,19 @@ void MainWindow::CreatePages() {
 void MainWindow::CreateDialogs() {
   // Created once, in the program's order; they keep their texts between uses.
   HelpCallback help = [this](int context) { ShowHelp(context); };
-  help_ = std::make_unique<HelpWindow>(HelpFolder(ctx_.folders.program), this);
+  help_ = std::make_unique<HelpWindow>(HelpFolder(ctx_.folders.program));
   props_dlg_ = std::make_unique<EditPropsDlg>(help, this);
   batch_start_dlg_ = std::make_unique<BatchStartDlg>(ctx_, help, this);
   import_model_dlg_ = std::make_unique<ImportModelDlg>(this);
   new_batch_dlg_ = std::make_unique<NewBatchDlg>(ctx_, this);
   export_dlg_ = std::make_unique<FrmExport>(ctx_, this);
+  prefs_dlg_ = std::make_unique<TPrefsDlg>(ctx_, help, this);
+  add_site_dlg_ = std::make_unique<TAddSiteForm>(ctx_, this);
+  printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  printer_->setPageOrientation(ctx_.startup.print_landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+  chart_frame_->SetPrinter(printer_.get());
+  // Modal to the main window only, so the help window stays usable.
+  for (QDialog* dialog : findChildren<QDialog*>()) dialog->setWindowModality(Qt::WindowModal);
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
@@ -285,6 +299,7 @@ void MainWindow::showEvent(QShowEvent* event) {
 
 void MainWindow::closeEvent(QCloseEvent* event) {
   SaveWindowState(*this, ctx_);
+  help_->close();
   QMainWindow::closeEvent(event);
 }
 

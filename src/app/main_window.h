@@ -18,6 +18,7 @@
 
 class QAction;
 class QComboBox;
+class QPrinter;
 class QDateEdit;
 class QGroupBox;
 class QLabel;
@@ -31,6 +32,8 @@ class QToolButton;
 namespace sm {
 
 class AirspaceArea;
+class TAddSiteForm;
+class TPrefsDlg;
 class BatchStartDlg;
 class EditPropsDlg;
 class FrmExport;
@@ -83,6 +86,13 @@ class MainWindow : public QMainWindow, public SitePage, public StatusDisplay, pu
   void SaveAsModelCommand();
   void SaveDataCommand();
   void ExportDataCommand();
+  void AddRemoveSiteCommand();
+  // The Preferences dialog, opened on the given page (0 General).
+  void PreferencesCommand(int page = 0);
+  void PrinterSetupCommand();
+  void RestoreDefaultsCommand();
+  void ResetToolbarsCommand();
+  void AboutCommand();
   void ShowHelp(int context);
   void RowDoubleClicked(int row);
 
@@ -128,6 +138,10 @@ class MainWindow : public QMainWindow, public SitePage, public StatusDisplay, pu
   ImportModelDlg& import_model_dialog() const { return *import_model_dlg_; }
   FrmExport& export_dialog() const { return *export_dlg_; }
   HelpWindow& help_window() const { return *help_; }
+  TPrefsDlg& prefs_dialog() const { return *prefs_dlg_; }
+  TAddSiteForm& add_site_dialog() const { return *add_site_dlg_; }
+  QPrinter& printer() const { return *printer_; }
+  QToolBar* site_bar() const { return SiteBar; }
   bool show_batches() const { return show_batches_; }
   bool show_model() const;
   TView* current_view() const { return current_view_; }
@@ -151,6 +165,7 @@ class MainWindow : public QMainWindow, public SitePage, public StatusDisplay, pu
   bool OpenChartPage(int k, bool by_user);
   void CreateDialogs();
   void FillSiteSelector();
+  void ResetToolBar(QToolBar* bar);
 
   void SitesComboChange();
   void OpenChosenSite(TRegSite& reg);
@@ -214,6 +229,9 @@ class MainWindow : public QMainWindow, public SitePage, public StatusDisplay, pu
   std::unique_ptr<ImportModelDlg> import_model_dlg_;
   std::unique_ptr<NewBatchDlg> new_batch_dlg_;
   std::unique_ptr<FrmExport> export_dlg_;
+  std::unique_ptr<TPrefsDlg> prefs_dlg_;
+  std::unique_ptr<TAddSiteForm> add_site_dlg_;
+  std::unique_ptr<QPrinter> printer_;  // the program's one printer, as Printer Setup left it
 };
 
 }  // namespace sm

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QToolBar>
 
@@ -194,8 +195,11 @@ void MainWindow::IdleUpdate() {
   const bool chart_shown = current_ && chart_frame_->isVisible();
   ChartOps->setVisible(chart_shown);
   for (QAction* a : chart_frame_->commands()) a->setEnabled(chart_shown && chart_frame_->HasView());
-  StatusStartDT->setReadOnly(!chart_shown);
-  StatusEndDT->setReadOnly(!chart_shown);
+  // Only chart pages move through dates. Every setter here leaves a widget
+  // alone when its state is unchanged, so an idle pass repaints nothing and
+  // the window rests.
+  for (QWidget* w : std::initializer_list<QWidget*>{ChartStart1, ChartEnd1, StatusStartDT, StatusEndDT})
+    w->setEnabled(chart_shown);
   if (ctx_.auto_print_pending) RunAutoPrint();
 }
 

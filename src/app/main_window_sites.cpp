@@ -46,8 +46,14 @@ void MainWindow::SitesComboChange() {
   if (!ctx_.global_template) {
     ctx_.ui.ShowMessage("Please locate the Main Logging Directory in the following dialog. ", MessageKind::Warning,
                         kButtonOk);
-    QSignalBlocker block(SitesCombo);
-    SitesCombo->setCurrentIndex(-1);
+    const int chosen = SitesCombo->currentIndex();
+    {
+      QSignalBlocker block(SitesCombo);
+      SitesCombo->setCurrentIndex(-1);
+    }
+    PreferencesCommand(0);
+    // With a template found there, the chosen site opens after all.
+    if (ctx_.global_template && chosen >= 0) SitesCombo->setCurrentIndex(chosen);
     return;
   }
   busy_ = true;
@@ -69,6 +75,11 @@ void MainWindow::OpenChosenSite(TRegSite& reg) {
     QSignalBlocker block(SitesCombo);
     SitesCombo->setCurrentIndex(-1);
   };
+  if (reg.FolderMissing) {
+    ctx_.ui.ShowMessage(MissingSiteFolderMessage(reg.Folder, reg.Name), MessageKind::Information, kButtonOk);
+    clear_selection();
+    return;
+  }
   if (!reg.HasSiteFile) {
     if (reg.ServerIndex >= 0)
       ctx_.ui.ShowMessage("Unable to open " + shown +
@@ -78,28 +89,39 @@ void MainWindow::OpenChosenSite(TRegSite& reg) {
     clear_selection();
     return;
   }
+  // Errors while opening belong to this site in the error log.
+  ctx_.log_location = {FileNameOf(reg.Folder), ""};
+  std::string cause;
   try {
     site_ = TSite::Create(ctx_, reg.Folder, this);
   } catch (const std::exception& e) {
-    SetStatus({.message = e.what()});
+    cause = e.what();
   }
-  if (site_ && site_->LastRecord() < site_->FirstRecord() + 1) site_.reset();
+  if (site_ && site_->LastRecord() < site_->FirstRecord() + 1) {
+    site_.reset();
+    cause = "no data has been logged yet";
+  }
   if (site_) {
     try {
       CreateAirspaces(*site_);
     } catch (const std::exception& e) {
-      SetStatus({.message = e.what()});
+      cause = e.what();
       site_.reset();
     }
   }
   if (!site_) {
     PageControl1->hide();
-    ctx_.ui.ShowMessage("Unable to open " + shown + " due to missing site files", MessageKind::Information, kButtonOk);
+    SetStatus({.message = cause});
+    ctx_.log_location = {FileNameOf(reg.Folder), ""};
+    ReportError(ctx_, "Unable to open " + shown + ": " + cause, 100);
+    ctx_.log_location = {};
+    ctx_.ui.ShowMessage("Unable to open " + shown + ": " + cause, MessageKind::Information, kButtonOk);
     clear_selection();
     return;
   }
   {
     QSignalBlocker block(PageControl1);
+    PageControl1->setTabText(0, QString::fromStdString(shown));
     for (const auto& airspace : site_->airspaces)
       PageControl1->addTab(new QWidget(PageControl1), QString::fromStdString(airspace->name));
     PageControl1->setCurrentIndex(0);
@@ -171,6 +193,8 @@ void MainWindow::PageChange(bool by_user) {
       ShowReport();
     } else {
       area_->hide();
+      ctx_.log_location.airspace.clear();
+      SetStatus({.message = "", .left = "", .right = "", .date = ""});  // the site page has no values to read
     }
     LayoutReportGrid();
   }
@@ -193,6 +217,11 @@ void MainWindow::ShowReport() {
   }
   RefillGrid();
   grid().ApplyColumnWidths(ColumnWidths(airspace, grid().report().columnCount(), grid().DefaultColumnWidth()));
+  // Widths the user chose stay; otherwise no value is cut.
+  if (airspace.site().user_ini.ReadString(airspace.name, "GridCols", "").empty()) {
+    grid().FitColumnsToText();
+    airspace.column_widths = grid().ColumnWidthList();
+  }
   last_grid_width_ = -1;
   area_->SetChartPages(airspace.chart_view_list);
   if (!airspace.views.empty()) {

@@ -53,7 +53,12 @@ int RunStallminder(int argc, char** argv) {
   SystemClock clock;
   AppContext ctx(ui, clock, Environment::FromProcess());
   ctx.command_line = command_line;
-  StartProgramState(ctx, locale);
+  try {
+    StartProgramState(ctx, locale);
+  } catch (const MainLogDirCancelled& e) {
+    ui.ShowMessage(e.what(), MessageKind::Information, kButtonOk);
+    return 1;
+  }
 
   int result = 0;
   {
@@ -63,7 +68,9 @@ int RunStallminder(int argc, char** argv) {
     if (!screenshots) RestoreWindowState(window, ctx);
     if (!screenshots)
       instance.Listen([&window](const std::string& line) {
-        window.showNormal();
+        // Brought back from the task bar, but left maximised when it was.
+        window.setWindowState((window.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+        window.show();
         window.raise();
         window.activateWindow();
         window.ApplyGoToRequest(line);

@@ -85,6 +85,19 @@ void ReportGridView::ApplyColumnWidths(const std::vector<int>& widths) {
     setColumnWidth(static_cast<int>(c), widths[c]);
 }
 
+void ReportGridView::FitColumnsToText() {
+  QFont bold = font();
+  bold.setBold(true);
+  const QFontMetrics metrics(bold);
+  for (int c = 0; c < model_.columnCount() - 1; ++c) {
+    int needed = 0;
+    for (int r = 0; r < model_.rowCount(); ++r)
+      for (const QString& line : model_.data(model_.index(r, c), Qt::DisplayRole).toString().split('\n'))
+        needed = std::max(needed, metrics.horizontalAdvance(line) + 10);
+    if (needed > columnWidth(c)) setColumnWidth(c, needed);
+  }
+}
+
 void ReportGridView::WidenForModelValues() {
   QFont bold = font();
   bold.setBold(true);

@@ -30,6 +30,9 @@ class ReportGridView : public QTableView {
   // Column widths as the window stores them (row captions and filler included).
   std::vector<int> ColumnWidthList() const;
   void ApplyColumnWidths(const std::vector<int>& widths);
+  // Widens every column but the filler to its widest text (bold, as the
+  // selected column draws it).
+  void FitColumnsToText();
   // Widens the columns whose model values would not fit beside the values.
   void WidenForModelValues();
   // Selects a body cell as a click would.

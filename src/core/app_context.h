@@ -2,6 +2,7 @@
 // reference. Two contexts in one process never see each other.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -53,6 +54,7 @@ class AppContext {
   std::shared_ptr<TFtpByHttp> http;  // CreateHttpClient(ctx) in download, at start-up
 
   bool first_idle_check_pending = false;
+  bool settings_failure_shown = false;  // a settings file problem is told once a run
   bool auto_print_pending = false;
 
   TDateTime Today() const { return clock.Today(); }
@@ -64,6 +66,12 @@ class AppContext {
 // Records a failure the program survives: logged with its severity tag; shown
 // in a message box as well when there is no log or severity is 200 or more.
 void ReportError(AppContext& ctx, const std::string& message, int severity);
+
+// Tells the user once a run that the settings file could not be read or
+// written; the program goes on with the values it holds.
+void ReportSettingsFailure(AppContext& ctx, const std::string& message);
+// Runs a settings write; a failure is told once and the run goes on.
+void WriteSettingsGuarded(AppContext& ctx, const std::function<void()>& write);
 
 // A message with a check box ("Stallminder Message"); answers the box.
 bool ShowCheckMessage(AppContext& ctx, const std::string& message, const std::string& check_caption, bool checked);

@@ -1,5 +1,7 @@
 #include "core/command_line.h"
 
+#include <algorithm>
+
 #include "core/comma_text.h"
 #include "core/text.h"
 
@@ -7,12 +9,21 @@ namespace sm {
 namespace {
 
 constexpr size_t kMaxMessageLength = 1024;
+constexpr long long kFirstCalendarDay = -693593;  // 0001-01-01
+constexpr long long kLastCalendarDay = 2958465;   // 9999-12-31
+
+// A switch word made only of the diagnostic letters "l", "x" and "d", so a
+// site called "Oxford" or "Unit-2" switches nothing on.
+bool IsLetterSwitchWord(const std::string& word) {
+  return !word.empty() && word.find_first_not_of("lxd") == std::string::npos;
+}
 
 void ApplySwitches(CommandLine& cl) {
-  cl.has_goto = cl.text.find("-G") != std::string::npos;
-  cl.print = cl.text.find("-P") != std::string::npos;
-  cl.show_number_draw = cl.text.find("-2") != std::string::npos;
-  if (!cl.words.empty()) {
+  cl.has_goto = FindGoToSwitch(cl.text) != std::string::npos;
+  auto has_word = [&cl](std::string_view w) { return std::find(cl.words.begin(), cl.words.end(), w) != cl.words.end(); };
+  cl.print = has_word("-P");
+  cl.show_number_draw = has_word("-2");
+  if (!cl.words.empty() && IsLetterSwitchWord(cl.words.front())) {
     const std::string& first = cl.words.front();
     cl.catalogue_dump = first.find('l') != std::string::npos;
     cl.rows_dump = first.find('x') != std::string::npos;
@@ -61,6 +72,13 @@ bool ToWholeNumber(const std::string& text, long long& value) {
 
 }  // namespace
 
+size_t FindGoToSwitch(std::string_view text) {
+  // "-G" begins a word: "-G(Farm,House)" or "-G "(...)"", never inside a name.
+  for (size_t at = text.find("-G"); at != std::string_view::npos; at = text.find("-G", at + 1))
+    if (at == 0 || text[at - 1] == ' ' || text[at - 1] == '"') return at;
+  return std::string_view::npos;
+}
+
 std::string CommandLineText(const std::string& program, const std::vector<std::string>& arguments) {
   std::string text = QuotedWord(program);
   for (const std::string& a : arguments) text += " " + QuotedWord(a);
@@ -86,7 +104,7 @@ CommandLine ParseCommandLineText(const std::string& text) {
 }
 
 std::optional<GoToRequest> ParseGoToRequest(std::string_view text, long long today) {
-  size_t g = text.find("-G");
+  size_t g = FindGoToSwitch(text);
   if (g == std::string_view::npos) return std::nullopt;
   // Blanks between "-G" and the request are skipped, so "-G (A,B)" reads
   // like "-G(A,B)".
@@ -109,8 +127,13 @@ std::optional<GoToRequest> ParseGoToRequest(std::string_view text, long long tod
     long long start = today - 7, end = today;
     if (ToWholeNumber(request.items[3], start)) start -= 1;
     if (request.items.size() >= 5) ToWholeNumber(request.items[4], end);
+    // Days outside the calendar (years 1 to 9999) are no days: clamped, so
+    // the length cannot wrap.
+    start = std::clamp(start, kFirstCalendarDay, kLastCalendarDay);
+    end = std::clamp(end, kFirstCalendarDay, kLastCalendarDay);
     request.view_days = start < end ? static_cast<int>(end - start) : 1;
-    request.view_end = end < today ? static_cast<double>(end) : 0.0;
+    // The stored end is where the view stops: the end of the last day asked for.
+    request.view_end = end < today ? static_cast<double>(end + 1) : 0.0;
   }
   return request;
 }

@@ -41,6 +41,9 @@ struct GoToRequest {
   int view_days = 7;
 };
 
+// Where the "-G" switch begins a word of the text; npos when none does.
+size_t FindGoToSwitch(std::string_view text);
+
 // Reads the request after the first "-G" of a command-line text; nothing
 // when the text holds no "-G". `today` is today's day number.
 std::optional<GoToRequest> ParseGoToRequest(std::string_view text, long long today);

@@ -27,8 +27,8 @@ class TErrorLog {
   TErrorLog(std::string file_name, LocationSource location);
 
   // Adds "[site/airspace] text" unless an equal line (ASCII case ignored) is
-  // there already; drops the oldest lines beyond 200 first. Returns the
-  // line's index.
+  // there already; drops the oldest lines beyond 200 first. A new line is
+  // appended to the file at once. Returns the line's index.
   size_t Add(const std::string& text);
 
   // Appends the closing line and writes the file. Throws std::runtime_error
@@ -39,6 +39,8 @@ class TErrorLog {
   const std::string& FileName() const { return file_name_; }
 
  private:
+  void AppendToFile(const std::string& line) const;
+
   std::string file_name_;
   LocationSource location_;
   std::vector<std::string> lines_;

@@ -23,18 +23,28 @@ std::vector<std::string> SplitLines(std::string_view bytes);
 
 // Writes to a temporary file in the same folder, syncs it, renames it into
 // place and syncs the folder. Throws std::runtime_error naming the path.
-void WriteFileAtomically(const std::string& path, std::string_view bytes);
+// `mode` is the new file's permission bits.
+void WriteFileAtomically(const std::string& path, std::string_view bytes, unsigned mode = 0644);
 // Lines each ended with CR LF.
 void WriteLinesAtomically(const std::string& path, const std::vector<std::string>& lines);
 
 // Copies a file, replacing the target (atomically); false on failure.
 bool CopyFileReplacing(const std::string& from, const std::string& to);
 bool DeleteFile(const std::string& path);
+// True when something (file, folder, link) is at the path.
+bool PathExists(const std::string& path);
+// The file a chain of symbolic links ends at (the path itself when it is no
+// link); a link's target is taken relative to the link's folder.
+std::string FollowLinks(const std::string& path);
 
 // Names of the files in a folder matching a pattern with "*" and "?"
 // (ASCII case ignored), sorted by name.
 std::vector<std::string> ListFiles(const std::string& folder, std::string_view pattern);
 bool WildcardMatch(std::string_view text, std::string_view pattern);
+
+// The folder as an absolute, normalised path without a trailing "/", so
+// ".../Data//Demo1/" and ".../Data/Demo1" read alike.
+std::string AbsoluteFolder(std::string_view path);
 
 std::string FileNameOf(std::string_view path);
 std::string FolderOf(std::string_view path);  // with trailing "/"

@@ -79,14 +79,25 @@ std::string EstablishMainLogDir(TIniReg& settings, UiHost& ui, const std::string
   if (DirectoryExists(value) || CreateDirectoryOneLevel(value)) return WithTrailingSlash(value);
   for (;;) {
     auto answer = ui.InputBox("Main Logging Directory", "Enter the full path of the Main Logging Directory", value);
-    if (!answer) continue;  // cancelling asks again
-    value = ToNativePath(*answer);
-    if (!value.empty() && (DirectoryExists(value) || CreateDirectoryOneLevel(value))) {
-      settings.WriteString("MainLogDir", value);
+    // Asking again after a Cancel would never end an unattended run.
+    if (!answer) throw MainLogDirCancelled();
+    value = ToNativePath(Trim(*answer));
+    if (value.empty()) continue;
+    // Stored absolute: a relative folder would move with the working folder.
+    value = AbsoluteFolder(value);
+    if (DirectoryExists(value) || CreateDirectoryOneLevel(value)) {
+      try {
+        settings.WriteString("MainLogDir", value);
+      } catch (const std::exception& e) {
+        ui.ShowMessage(e.what(), MessageKind::Warning, kButtonOk);  // used for this run all the same
+      }
       return WithTrailingSlash(value);
     }
   }
 }
+
+MainLogDirCancelled::MainLogDirCancelled()
+    : std::runtime_error("No Main Logging Directory was given: Stallminder cannot run without one and ends") {}
 
 bool MoveDroppedFile(const std::string& from_folder, const std::string& name, const std::string& to_folder) {
   std::string from = JoinPath(from_folder, name);

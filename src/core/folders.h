@@ -2,6 +2,7 @@
 // Directory and the temporary folder.
 #pragma once
 
+#include <stdexcept>
 #include <string>
 
 #include "core/ini_reg.h"
@@ -37,9 +38,15 @@ std::string DesktopDataFolder(const Environment& env);
 // warning "Cannot create Orvex Data directory on Desktop" and goes on.
 std::string EstablishDesktopDataFolder(const Environment& env, UiHost& ui);
 
+// Thrown when the user cancels the question for the Main Logging Directory.
+struct MainLogDirCancelled : std::runtime_error {
+  MainLogDirCancelled();
+};
+
 // The Main Logging Directory from MainLogDir (default created when missing).
 // A stored folder that is missing and cannot be created is asked for until
-// an existing or creatable one is given, which is then stored.
+// an existing or creatable one is given, which is then stored as an absolute
+// path; a Cancel throws MainLogDirCancelled.
 std::string EstablishMainLogDir(TIniReg& settings, UiHost& ui, const std::string& default_dir);
 
 // Copies a file dropped into `from_folder` into `to_folder`, replacing any

@@ -1,8 +1,14 @@
 #include "core/ini_reg.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <set>
 #include <stdexcept>
 
@@ -18,18 +24,65 @@ std::string EnvOr(const char* name, std::string fallback) {
   return v && *v ? std::string(v) : fallback;
 }
 
-IniFile LoadRegistry(const std::string& path) { return IniFile(path); }
+// The registry as read. A file that is there but cannot be read is never
+// written: a write would replace every setting and site with defaults.
+struct Registry {
+  IniFile ini;
+  bool writable = true;
+};
 
-void SaveRegistry(const IniFile& ini, const std::string& path) {
-  std::string folder = FolderOf(path);
+Registry LoadRegistry(const std::string& path) {
+  if (!PathExists(path)) return {IniFile::FromText("", path), true};
+  try {
+    return {IniFile::FromText(ReadFileBytes(path), path), true};
+  } catch (const std::exception&) {
+    return {IniFile::FromText("", path), false};
+  }
+}
+
+// Holds an advisory lock for one read-modify-write of the registry, so two
+// programs changing settings at once both keep their change. The lock file
+// sits beside the file the links lead to: the registry itself is replaced by
+// each write and cannot carry the lock.
+class RegistryLock {
+ public:
+  explicit RegistryLock(const std::string& target) {
+    fd_ = ::open((target + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd_ >= 0) ::flock(fd_, LOCK_EX);
+  }
+  ~RegistryLock() {
+    if (fd_ >= 0) ::close(fd_);  // closing releases the lock
+  }
+  RegistryLock(const RegistryLock&) = delete;
+  RegistryLock& operator=(const RegistryLock&) = delete;
+
+ private:
+  int fd_ = -1;
+};
+
+// Reads the registry under its lock, lets `change` alter it and writes it
+// back (mode 0600: it holds passwords). A symbolic link is written through.
+// Nothing is written when the file cannot be read or `change` says so.
+void ChangeRegistry(const std::string& path, const std::function<bool(IniFile&)>& change) {
+  const std::string target = FollowLinks(path);
+  std::string folder = FolderOf(target);
   if (!folder.empty() && !CreateDirectories(folder))
     throw std::runtime_error("Cannot write the settings file " + path + ": its folder cannot be created");
+  RegistryLock lock(target);
+  Registry registry = LoadRegistry(target);
+  if (!registry.writable || !change(registry.ini)) return;
   try {
-    ini.SaveAs(path);
+    WriteFileAtomically(target, registry.ini.ToText(), 0600);
   } catch (const std::exception& e) {
     throw std::runtime_error(std::string("Cannot write the settings file: ") + e.what());
   }
 }
+
+}  // namespace
+
+bool RegistryUnreadable(const std::string& path) { return !LoadRegistry(path).writable; }
+
+namespace {
 
 std::string DoubleText(double value) {
   char buf[40];
@@ -48,18 +101,20 @@ std::string DefaultRegistryPath() {
 
 TIniReg::TIniReg(std::string registry_path, std::string section)
     : path_(std::move(registry_path)), section_(std::move(section)) {
-  IniFile ini = LoadRegistry(path_);
-  if (ini.SectionExists(section_)) return;
-  ini.AddSection(section_);
+  if (LoadRegistry(path_).ini.SectionExists(section_)) return;
   try {
-    SaveRegistry(ini, path_);
+    ChangeRegistry(path_, [this](IniFile& ini) {
+      if (ini.SectionExists(section_)) return false;
+      ini.AddSection(section_);
+      return true;
+    });
   } catch (const std::exception&) {
     // Reads still answer their defaults; the first write reports the path.
   }
 }
 
 std::vector<std::string> TIniReg::KeyNames() const {
-  IniFile ini = LoadRegistry(path_);
+  IniFile ini = LoadRegistry(path_).ini;
   std::string prefix = section_ + "\\";
   std::vector<std::string> names;
   std::set<std::string> seen;
@@ -73,40 +128,45 @@ std::vector<std::string> TIniReg::KeyNames() const {
 }
 
 std::vector<std::string> TIniReg::ValueNames() const {
-  IniFile ini = LoadRegistry(path_);
+  IniFile ini = LoadRegistry(path_).ini;
   std::vector<std::string> names;
   for (const auto& [key, value] : ini.Values(section_))
     if (value.find(':') != std::string::npos) names.push_back(key);
   return names;
 }
 
-bool TIniReg::ValueExists(std::string_view name) const { return LoadRegistry(path_).ValueExists(section_, name); }
+bool TIniReg::ValueExists(std::string_view name) const {
+  return LoadRegistry(path_).ini.ValueExists(section_, name);
+}
 
 void TIniReg::DeleteKey(std::string_view subkey) {
-  IniFile ini = LoadRegistry(path_);
   std::string key = section_ + "\\" + std::string(subkey);
-  for (const std::string& s : ini.Sections())
-    if (IEquals(s, key) || IStartsWith(s, key + "\\")) ini.EraseSection(s);
-  SaveRegistry(ini, path_);
+  ChangeRegistry(path_, [&key](IniFile& ini) {
+    for (const std::string& s : ini.Sections())
+      if (IEquals(s, key) || IStartsWith(s, key + "\\")) ini.EraseSection(s);
+    return true;
+  });
 }
 
 void TIniReg::DeleteValue(std::string_view name) {
-  IniFile ini = LoadRegistry(path_);
-  ini.DeleteKey(section_, name);
-  SaveRegistry(ini, path_);
+  ChangeRegistry(path_, [&](IniFile& ini) {
+    ini.DeleteKey(section_, name);
+    return true;
+  });
 }
 
 std::string TIniReg::ReadTyped(std::string_view name, std::string_view type, bool& found) const {
-  std::string stored = LoadRegistry(path_).ReadString(section_, name, "");
+  std::string stored = LoadRegistry(path_).ini.ReadString(section_, name, "");
   std::string prefix = std::string(type) + ":";
   found = IStartsWith(stored, prefix);
   return found ? stored.substr(prefix.size()) : std::string();
 }
 
 void TIniReg::WriteTyped(std::string_view name, std::string_view type, std::string_view value) {
-  IniFile ini = LoadRegistry(path_);
-  ini.WriteString(section_, name, std::string(type) + ":" + std::string(value));
-  SaveRegistry(ini, path_);
+  ChangeRegistry(path_, [&](IniFile& ini) {
+    ini.WriteString(section_, name, std::string(type) + ":" + std::string(value));
+    return true;
+  });
 }
 
 std::string TIniReg::ReadString(std::string_view name, std::string_view fallback) const {

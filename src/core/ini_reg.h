@@ -15,6 +15,10 @@ namespace sm {
 // $XDG_CONFIG_HOME/stallminder/registry.ini, else ~/.config/stallminder/registry.ini.
 std::string DefaultRegistryPath();
 
+// True when registry.ini is there but cannot be read; such a file is never
+// written, and reads answer their defaults.
+bool RegistryUnreadable(const std::string& path);
+
 class TIniReg {
  public:
   // Opens the key path base + section; the key is created when missing.

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "core/files.h"
 #include "core/text.h"
 
 namespace sm {
@@ -119,11 +120,21 @@ void WriteSettingText(TIniReg& settings, std::string_view name, std::string_view
   };
   switch (setting.type) {
     case SettingType::Text:
+      if (IEquals(setting.name, "MainLogDir")) {
+        // An empty folder would lock every later command out; a relative one
+        // would name another folder as soon as the program runs elsewhere.
+        std::string folder = Trim(text);
+        if (folder.empty()) throw std::invalid_argument("setting MainLogDir cannot be empty");
+        settings.WriteString(setting.name, AbsoluteFolder(folder));
+        return;
+      }
       settings.WriteString(setting.name, text);
       return;
     case SettingType::Integer: {
       long long value;
       if (!TryParseInt(text, value) || value < INT32_MIN || value > INT32_MAX) throw wrong();
+      if (IEquals(setting.name, "GMTOffset") && (value < -23 || value > 23))
+        throw std::invalid_argument("setting GMTOffset takes whole hours from -23 to 23, not \"" + std::string(text) + "\"");
       settings.WriteInteger(setting.name, static_cast<int>(value));
       return;
     }

@@ -17,24 +17,38 @@ void StartProgramState(AppContext& ctx, const FormatSettings& locale, ProgramRol
     ctx.folders.desktop_data = DesktopDataFolder(ctx.env);
   }
 
+  if (RegistryUnreadable(ctx.env.registry_path))
+    ReportSettingsFailure(ctx, "Cannot read the settings file " + ctx.env.registry_path +
+                                   ": Stallminder runs on its default settings and leaves the file as it is");
   ctx.settings = std::make_unique<TIniReg>(ctx.env.registry_path, "Settings");
   TIniReg& settings = *ctx.settings;
   ctx.startup = StartupSettings::Read(settings);
 
-  ctx.folders.main_log_dir = EstablishMainLogDir(settings, ctx.ui, DefaultMainLogDir(ctx.env));
+  if (role == ProgramRole::Settings) {
+    // Changing settings must work whatever folder is stored, or a bad one
+    // could never be mended.
+    const std::string default_dir = DefaultMainLogDir(ctx.env);
+    std::string stored = ToNativePath(settings.ReadString("MainLogDir", default_dir));
+    if (stored == default_dir) CreateDirectories(stored);
+    ctx.folders.main_log_dir = WithTrailingSlash(stored);
+    if (!DirectoryExists(stored))
+      ctx.ui.ShowMessage("The Main Logging Directory " + stored + " does not exist", MessageKind::Warning, kButtonOk);
+  } else {
+    ctx.folders.main_log_dir = EstablishMainLogDir(settings, ctx.ui, DefaultMainLogDir(ctx.env));
+  }
   if (window)
     ctx.error_log = std::make_unique<TErrorLog>(ctx.folders.main_log_dir + "SMErrLog.txt",
                                                 [&ctx] { return ctx.log_location; });
   ctx.stored_status.Load(settings, ctx.Today());
   if (window && settings.ReadString("ProgDir", "") != ctx.folders.program)
-    settings.WriteString("ProgDir", ctx.folders.program);
+    WriteSettingsGuarded(ctx, [&] { settings.WriteString("ProgDir", ctx.folders.program); });
 
   ctx.formats.InitFormats(locale);
   ctx.formats.UseFixedFormats();
 
   std::string version = VersionInfoString("FileVersion");
   ctx.version_changed = settings.ReadString("Version", "") != version;
-  if (window && ctx.version_changed) settings.WriteString("Version", version);
+  if (window && ctx.version_changed) WriteSettingsGuarded(ctx, [&] { settings.WriteString("Version", version); });
 
   if (window) MoveDroppedFile(ctx.folders.desktop_data, "smt.dat", ctx.folders.main_log_dir);
   std::string template_path = ctx.folders.main_log_dir + "smt.dat";
@@ -46,11 +60,7 @@ void ShutdownProgramState(AppContext& ctx, const std::function<void()>& release_
   ctx.formats.RestoreLocaleFormats(true, ctx.startup.iso_formatting);
   ctx.http.reset();
   if (ctx.settings) {
-    try {
-      ctx.stored_status.Save(*ctx.settings);
-    } catch (const std::exception& e) {
-      ReportError(ctx, e.what(), 200);
-    }
+    WriteSettingsGuarded(ctx, [&ctx] { ctx.stored_status.Save(*ctx.settings); });
   }
   ctx.settings.reset();
   ctx.global_template.reset();

@@ -13,7 +13,9 @@ namespace sm {
 // The command-line tool shares the settings and folders but leaves the
 // window program's own traces alone: no dropped files moved, no ProgDir or
 // Version written, no error log (its failures go to standard error).
-enum class ProgramRole { Window, Tool };
+// The settings command needs no Main Logging Directory: a missing one is
+// said, not asked for.
+enum class ProgramRole { Window, Tool, Settings };
 void StartProgramState(AppContext& ctx, const FormatSettings& locale, ProgramRole role = ProgramRole::Window);
 
 // Tears the state down in the reverse order: locale formats back, the HTTP

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 
 namespace sm {
@@ -150,13 +151,25 @@ bool TryParseInt(std::string_view text, long long& value) {
   return true;
 }
 
+std::string SafeFileName(std::string_view name) {
+  std::string safe(name);
+  for (char& c : safe)
+    if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '_';
+  if (safe.empty() || safe.front() == '.') safe.insert(safe.begin(), '_');
+  return safe;
+}
+
 bool TryParseDouble(std::string_view text, double& value) {
   std::string t = Trim(text);
   if (t.empty()) return false;
   const char* begin = t.c_str();
   if (*begin == '+') ++begin;
-  auto [end, ec] = std::from_chars(begin, t.c_str() + t.size(), value);
-  return ec == std::errc() && end == t.c_str() + t.size();
+  double parsed;
+  auto [end, ec] = std::from_chars(begin, t.c_str() + t.size(), parsed);
+  // "nan" and "inf" are no amounts: a stored one would poison every sum.
+  if (ec != std::errc() || end != t.c_str() + t.size() || !std::isfinite(parsed)) return false;
+  value = parsed;
+  return true;
 }
 
 }  // namespace sm

@@ -44,6 +44,10 @@ std::string ToNativePath(std::string_view path);
 
 // Whole numbers as the program reads them from settings and files:
 // optional blanks, optional sign, decimal digits or 0x hex. Nothing else.
+// A name made fit to be a file name inside a folder: "/", "\\" and control
+// characters become "_", and so does a leading "." (no "..", no hidden file).
+std::string SafeFileName(std::string_view name);
+
 bool TryParseInt(std::string_view text, long long& value);
 bool TryParseDouble(std::string_view text, double& value);
 

@@ -7,6 +7,7 @@
 #include "core/comma_text.h"
 #include "core/files.h"
 #include "core/numbers.h"
+#include "core/text.h"
 #include "logdata/busy_display.h"
 #include "logdata/range_load_state.h"
 
@@ -29,7 +30,7 @@ void WriteRowsDump(AppContext& ctx, const TMyLogMgr& mgr, const RangeRequest& re
     lines.push_back(JoinCommaText(cells));
   }
   try {
-    WriteLinesAtomically(mgr.Folder() + request.dump_name + ".csv", lines);
+    WriteLinesAtomically(mgr.Folder() + SafeFileName(request.dump_name) + ".csv", lines);
   } catch (const std::exception& e) {
     ReportError(ctx, e.what(), 100);
   }

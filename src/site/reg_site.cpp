@@ -8,10 +8,10 @@
 
 namespace sm {
 
-std::string InvalidSitePathMessage(const std::string& folder, const std::string& name) {
-  return folder + " - invalid path.  Stallminder will remove " + name + " from the " +
-         "list of available sites.  You can add the site again by choosing \"Add/Remove Sites...\" from " +
-         "the main \"File\" menu";
+std::string MissingSiteFolderMessage(const std::string& folder, const std::string& name) {
+  return "Unable to open " + ProperCase(name) + ": its folder " + folder +
+         " cannot be found (is its drive connected?).  The site stays in the list; remove it with "
+         "\"Add/Remove Sites...\" from the main \"File\" menu if it is gone for good";
 }
 
 std::unique_ptr<TRegSite> TRegSite::Create(AppContext& ctx, const std::string& name) {
@@ -25,10 +25,13 @@ std::unique_ptr<TRegSite> TRegSite::Create(AppContext& ctx, const std::string& n
   site->LastSMDDownload = reg.ReadFloat("LastSMDDownload", 0);
   site->Folder = site->Path + name;
 
-  // An entry without a path names no folder at all.
+  // A missing folder may be a drive not plugged in: the entry stays, with
+  // its SiteID and server, and the site is listed as not openable.
   if (stored_path.empty() || !DirectoryExists(site->Folder)) {
-    TIniReg(ctx.env.registry_path, "Sites").DeleteKey(name);
-    throw std::runtime_error(InvalidSitePathMessage(site->Folder, name));
+    site->FolderMissing = true;
+    site->ServerIndex = reg.ReadInteger("ServerIndex", 0);
+    site->Download = reg.ReadBool("Download", false);
+    return site;
   }
 
   site->ImportDroppedFiles(ctx);

@@ -13,8 +13,7 @@ namespace sm {
 class TRegSite {
  public:
   // Reads the entry "Sites\<name>" and checks the folder. A missing folder
-  // removes the entry and throws std::runtime_error with the message the
-  // user sees.
+  // keeps the entry and marks the site FolderMissing.
   static std::unique_ptr<TRegSite> Create(AppContext& ctx, const std::string& name);
 
   std::string Name;
@@ -28,6 +27,7 @@ class TRegSite {
   int Version = -1;
   bool Download = false;
   bool HasSiteFile = false;  // site.ini and <ProcID>.ste present: the site can be opened
+  bool FolderMissing = false;  // the registered folder is not there (an unplugged drive)
 
   // Download state, used by the site download.
   int Access = 0;
@@ -45,7 +45,7 @@ class TRegSite {
   TRegSite() = default;
 };
 
-// The message of a registered site whose folder is missing.
-std::string InvalidSitePathMessage(const std::string& folder, const std::string& name);
+// What the user reads when picking a site whose folder is missing.
+std::string MissingSiteFolderMessage(const std::string& folder, const std::string& name);
 
 }  // namespace sm

@@ -38,10 +38,18 @@ std::unique_ptr<TSite> TSite::Create(AppContext& ctx, const std::string& site_fo
   if (!FileExists(base + "site.ini")) throw std::runtime_error("No site.ini file found");
 
   site->site_ini = IniFile(base + "site.ini");
-  if (FileExists(base + "smt.dat"))
+  // The site's own template, else the Main Logging Directory's, else the
+  // one beside the site folder (where smtool demo writes it).
+  const std::string beside = FolderOf(AbsoluteFolder(site->folder)) + "smt.dat";
+  if (FileExists(base + "smt.dat")) {
     site->own_template_ = std::make_unique<IniFile>(base + "smt.dat");
-  else
+  } else if (ctx.global_template) {
     site->global_template_ = ctx.global_template.get();
+  } else if (FileExists(beside)) {
+    site->own_template_ = std::make_unique<IniFile>(beside);
+  } else {
+    site->missing_template_places = base + ", " + ctx.folders.main_log_dir + " or " + FolderOf(beside);
+  }
   site->user_ini = IniFile(base + "smuser.ini");
 
   site->model_folder = base + "mdldata/";

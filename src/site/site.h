@@ -51,6 +51,10 @@ class TSite {
   // The template of report columns and chart series: the site's own smt.dat
   // or else the global one (may be none).
   const IniFile* Template() const { return own_template_ ? own_template_.get() : global_template_; }
+  // Where smt.dat was looked for when none was found (empty when found), and
+  // whether that has been said: once a site, not once a column.
+  std::string missing_template_places;
+  mutable bool missing_template_said = false;
 
   // First and last logged times as the user sees them (display offset
   // applied); 0 when no source could be opened.

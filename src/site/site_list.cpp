@@ -71,7 +71,8 @@ std::vector<ListedSite> ListSites(AppContext& ctx) {
       // The entry is gone; the next listing does not see it again.
     }
   }
-  for (ListedSite& listed : result) ConvertDatesOnce(ctx, *listed.site);
+  for (ListedSite& listed : result)
+    if (!listed.site->FolderMissing) ConvertDatesOnce(ctx, *listed.site);
   return result;
 }
 

@@ -7,6 +7,8 @@
 #include "core/numbers.h"
 #include "demo/demo_site.h"
 #include "demo/site_files.h"
+#include "core/files.h"
+#include "site/site_registration.h"
 #include "tools/arguments.h"
 #include "tools/command.h"
 #include "tools/tool_context.h"
@@ -21,6 +23,15 @@ T WholeOption(const std::string& text, const char* option) {
   if (ec != std::errc() || end != text.data() + text.size())
     throw std::runtime_error(std::string("--") + option + ": \"" + text + "\" is not a whole number");
   return value;
+}
+
+// A new user's first site: registered unless a site of that name is.
+void RegisterWhenUnknown(const std::string& site_folder) {
+  ToolContext tool(ProgramRole::Settings);
+  const std::string name = FileNameOf(site_folder);
+  if (IsSiteRegistered(tool.ctx(), name)) return;
+  RegisterSite(tool.ctx(), site_folder);
+  std::fprintf(stderr, "smtool: registered the site %s (%s)\n", name.c_str(), site_folder.c_str());
 }
 
 int Run(const std::vector<std::string>& args) {
@@ -53,6 +64,7 @@ int Run(const std::vector<std::string>& args) {
   if (r.template_in_site) out += " (the Main Logging Directory's smt.dat differs and was left as it is)";
   out += "\n";
   std::fwrite(out.data(), 1, out.size(), stdout);
+  RegisterWhenUnknown(r.site_folder);
   return 0;
 }
 
@@ -66,7 +78,8 @@ Command DemoCommand() {
           "mdldata/Target.mdl and two stored batches. N days (default 120) end on DATE (default\n"
           "yesterday); the same options give the same files. A folder holding a site.ini is\n"
           "replaced only with --force. A different smt.dat already in MAINDIR is left alone and the\n"
-          "template goes into the site folder instead.",
+          "template goes into the site folder instead. The site is registered unless a site of its\n"
+          "name already is.",
           Run};
 }
 

@@ -13,7 +13,7 @@ namespace {
 int Run(const std::vector<std::string>& args) {
   Arguments a(args, {});
   a.RequirePositional(0, 2);
-  ToolContext tool;
+  ToolContext tool(ProgramRole::Settings);
   AppContext& ctx = tool.ctx();
   const std::string default_dir = DefaultMainLogDir(ctx.env);
   const auto& words = a.Positional();

@@ -4,8 +4,9 @@
 
 namespace sm::tool {
 
-ToolContext::ToolContext() : ctx_(std::make_unique<AppContext>(ui_, clock_, Environment::FromProcess())) {
-  StartProgramState(*ctx_, FormatsFromEnvironmentLocale(), ProgramRole::Tool);
+ToolContext::ToolContext(ProgramRole role)
+    : ctx_(std::make_unique<AppContext>(ui_, clock_, Environment::FromProcess())) {
+  StartProgramState(*ctx_, FormatsFromEnvironmentLocale(), role);
 }
 
 }  // namespace sm::tool

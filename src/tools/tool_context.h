@@ -5,13 +5,14 @@
 #include <memory>
 
 #include "core/app_context.h"
+#include "core/startup.h"
 #include "tools/console_ui_host.h"
 
 namespace sm::tool {
 
 class ToolContext {
  public:
-  ToolContext();
+  explicit ToolContext(ProgramRole role = ProgramRole::Tool);
   AppContext& ctx() { return *ctx_; }
   ConsoleUiHost& ui() { return ui_; }
 

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "core/comma_text.h"
 #include "core/ini_reg.h"
@@ -86,6 +90,54 @@ TEST_F(IniRegTest, UnwritableFolderAsRootToo) {
   std::string p = d / "file/registry.ini";
   TIniReg reg(p, "Settings");
   EXPECT_THROW(reg.WriteString("SiteName", "x"), std::runtime_error);
+}
+
+TEST_F(IniRegTest, WritesKeepMode0600AndGoThroughASymbolicLink) {
+  test::TempDir d;
+  std::string real = d.Write("kept/real.ini", "[Settings]\r\nDiag=dword:2\r\n");
+  ::chmod(real.c_str(), 0644);
+  std::string link = d / "registry.ini";
+  ASSERT_EQ(::symlink("kept/real.ini", link.c_str()), 0);
+  TIniReg(link, "Settings").WriteString("ProxyPwd", "secret");
+  struct stat st;
+  ASSERT_EQ(::lstat(link.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));  // still the user's link
+  ASSERT_EQ(::stat(real.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_EQ(TIniReg(real, "Settings").ReadString("ProxyPwd", ""), "secret");
+  EXPECT_EQ(TIniReg(real, "Settings").ReadInteger("Diag", 0), 2);
+}
+
+TEST_F(IniRegTest, TwoWritersAtOnceKeepEveryValue) {
+  TIniReg(path, "Settings").WriteInteger("Start", 1);
+  constexpr int kWrites = 25;
+  std::vector<pid_t> children;
+  for (char writer : {'A', 'B'}) {
+    pid_t pid = ::fork();
+    if (pid == 0) {
+      for (int i = 0; i < kWrites; ++i) TIniReg(path, "Settings").WriteInteger(std::string(1, writer) + std::to_string(i), i);
+      ::_exit(0);
+    }
+    children.push_back(pid);
+  }
+  for (pid_t pid : children) ::waitpid(pid, nullptr, 0);
+  TIniReg reg(path, "Settings");
+  for (char writer : {'A', 'B'})
+    for (int i = 0; i < kWrites; ++i) EXPECT_EQ(reg.ReadInteger(std::string(1, writer) + std::to_string(i), -1), i);
+}
+
+TEST_F(IniRegTest, NumbersThatAreNotFiniteAreRefused) {
+  test::TempDir d;
+  std::string p = d.Write("registry.ini", "[Settings]\r\nViewEnd=double:nan\r\nLeftMargin=double:inf\r\n");
+  TIniReg reg(p, "Settings");
+  EXPECT_EQ(reg.ReadFloat("ViewEnd", 7.5), 7.5);
+  EXPECT_EQ(reg.ReadFloat("LeftMargin", 1), 1);
+  for (const char* text : {"nan", "NaN", "inf", "-infinity", "1e999"})
+    EXPECT_THROW(WriteSettingText(reg, "ViewEnd", text), std::invalid_argument) << text;
+  EXPECT_THROW(WriteSettingText(reg, "GMTOffset", "24"), std::invalid_argument);
+  EXPECT_THROW(WriteSettingText(reg, "MainLogDir", "  "), std::invalid_argument);
+  WriteSettingText(reg, "MainLogDir", "relative/Data/");
+  EXPECT_EQ(reg.ReadString("MainLogDir", ""), std::filesystem::current_path().string() + "/relative/Data");
 }
 
 TEST_F(IniRegTest, EverySettingAnswersItsDefaultOnAFirstRun) {

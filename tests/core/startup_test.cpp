@@ -80,16 +80,28 @@ TEST_F(StartupTest, DroppedFilesMoveOnlyWhenCopied) {
   EXPECT_TRUE(FileExists(dir / "Desktop/orvex data/sminit.dat"));
 }
 
-TEST_F(StartupTest, MissingStoredLogDirIsAskedForUntilUsable) {
+TEST_F(StartupTest, MissingStoredLogDirIsAskedForUntilUsableAndStoredAbsolute) {
   Environment env = Env();
   dir.Write("afile", "x");
   TIniReg(env.registry_path, "Settings").WriteString("MainLogDir", dir / "gone/deeper/Data");
-  ui.input_answers = {std::nullopt, dir / "afile", dir / "Mine"};
+  // A folder typed relative to the working folder is kept as the absolute one.
+  const std::string relative = std::filesystem::relative(dir / "Mine").string() + "/";
+  ui.input_answers = {dir / "afile", "  ", relative};
   AppContext ctx(ui, clock, env);
   StartProgramState(ctx, FixedFormats());
   EXPECT_EQ(ctx.folders.main_log_dir, dir / "Mine/");
   EXPECT_EQ(ctx.settings->ReadString("MainLogDir", ""), dir / "Mine");
   EXPECT_EQ(std::count(ui.events.begin(), ui.events.end(), "input: Main Logging Directory"), 3);
+}
+
+TEST_F(StartupTest, CancellingTheLogDirQuestionEndsTheStart) {
+  Environment env = Env();
+  dir.Write("afile", "x");
+  TIniReg(env.registry_path, "Settings").WriteString("MainLogDir", dir / "afile/Data");
+  ui.input_answers = {std::nullopt, dir / "never asked"};
+  AppContext ctx(ui, clock, env);
+  EXPECT_THROW(StartProgramState(ctx, FixedFormats()), MainLogDirCancelled);
+  EXPECT_EQ(std::count(ui.events.begin(), ui.events.end(), "input: Main Logging Directory"), 1);
 }
 
 TEST_F(StartupTest, StoredLogDirThatCanBeCreatedIsCreatedSilently) {
@@ -136,6 +148,42 @@ TEST(Version, NumberOfVersionText) {
   EXPECT_EQ(VersionNumberOf("3.0.5b"), -1);
   EXPECT_EQ(VersionNumberOf(""), -1);
   EXPECT_GE(ProgramVersionNumber(), 0);
+}
+
+// A settings file the program cannot read is left alone: the program runs
+// on defaults and says so once; one it cannot write is said once too.
+TEST_F(StartupTest, UnreadableOrUnwritableSettingsAreSaidOnceAndNeverLost) {
+  struct Case {
+    const char* name;
+    bool unreadable;
+  } cases[] = {{"a folder where the file should be", true}, {"a file below a plain file", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::FakeUiHost host;
+    Environment env = Env();
+    if (c.unreadable) {
+      CreateDirectories(env.registry_path);
+    } else {
+      dir.Write("plain", "x");
+      env.registry_path = dir / "plain/registry.ini";
+    }
+    AppContext ctx(host, clock, env);
+    StartProgramState(ctx, FixedFormats());  // writes ProgDir and Version
+    ctx.stored_status.site_name = "Farm";
+    ShutdownProgramState(ctx);  // and the stored status
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_NE(host.messages[0].find(env.registry_path), std::string::npos) << host.messages[0];
+    if (c.unreadable) EXPECT_TRUE(DirectoryExists(env.registry_path));
+  }
+}
+
+TEST_F(StartupTest, ErrorLogEntriesReachTheFileAsTheyHappen) {
+  AppContext ctx(ui, clock, Env());
+  StartProgramState(ctx, FixedFormats());
+  ReportError(ctx, "lost in a crash before", 100);
+  // No shut-down: the entry is on disk already.
+  EXPECT_EQ(ReadLines(ctx.folders.main_log_dir + "SMErrLog.txt"),
+            std::vector<std::string>{"[/] {Handled} lost in a crash before"});
 }
 
 }  // namespace

@@ -76,7 +76,7 @@ TEST_F(ChartPage, OpensTheViewIntoTheFrameAndLeavesItForTheReport) {
   EXPECT_NE(std::find(events.begin(), events.end(), "status: Demo1 House 1"), events.end());
   EXPECT_TRUE(w().chart_bar()->isVisible());
   EXPECT_TRUE(command("FastBack")->isEnabled());
-  EXPECT_FALSE(w().start_field()->isReadOnly());
+  EXPECT_TRUE(w().start_field()->isEnabled());
   // The range ends at the day start of the newest data's day (the last
   // record stands at midnight).
   EXPECT_EQ(w().end_field()->date(), QDate(2026, 7, 1));
@@ -100,7 +100,7 @@ TEST_F(ChartPage, OpensTheViewIntoTheFrameAndLeavesItForTheReport) {
   EXPECT_FALSE(frame().isVisible());
   EXPECT_FALSE(frame().HasView());
   EXPECT_FALSE(w().chart_bar()->isVisible());
-  EXPECT_TRUE(w().start_field()->isReadOnly());
+  EXPECT_FALSE(w().start_field()->isEnabled());
 }
 
 TEST_F(ChartPage, PressesSelectPanesAndAxesAndSwitchTheCrossHair) {

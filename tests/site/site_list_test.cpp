@@ -59,24 +59,24 @@ TEST_F(SiteListTest, ReadsEntriesAndSiteFiles) {
   EXPECT_EQ(bare.ServerSlot, -1);
 }
 
-TEST_F(SiteListTest, EntriesWithoutUsableFolderAreRemoved) {
+TEST_F(SiteListTest, EntriesWithoutFolderStayListedAsNotOpenable) {
   AddSite("farms", "Kept", false);
   std::string gone = AddSite("farms", "Gone", false);
-  std::filesystem::remove_all(gone);
-  home.Write("farms/AFile", "not a folder");
-  Entry("AFile").WriteString("Path", home / "farms/");
+  std::filesystem::remove_all(gone);  // an unplugged drive
   Entry("NoPath").WriteInteger("ServerIndex", 1);
 
-  try {
-    TRegSite::Create(ctx, "Gone");
-    FAIL();
-  } catch (const std::runtime_error& e) {
-    EXPECT_EQ(std::string(e.what()), InvalidSitePathMessage(home / "farms/Gone", "Gone"));
-  }
   auto sites = ListSites(ctx);
-  ASSERT_EQ(sites.size(), 1u);
-  EXPECT_EQ(sites[0].site->Name, "Kept");
-  EXPECT_EQ(Sites().KeyNames(), std::vector<std::string>{"Kept"});
+  ASSERT_EQ(sites.size(), 3u);
+  EXPECT_FALSE(sites[0].site->FolderMissing);
+  const TRegSite& missing = *sites[1].site;
+  EXPECT_TRUE(missing.FolderMissing);
+  EXPECT_FALSE(missing.HasSiteFile);
+  EXPECT_EQ(missing.SiteID, "id-Gone");
+  EXPECT_EQ(missing.ServerIndex, 2);
+  EXPECT_TRUE(sites[2].site->FolderMissing);
+  // Nothing is deleted: the entry with its SiteID and server stays.
+  EXPECT_EQ(Sites().KeyNames(), (std::vector<std::string>{"Kept", "Gone", "NoPath"}));
+  EXPECT_EQ(Entry("Gone").ReadString("SiteID", ""), "id-Gone");
   EXPECT_TRUE(ui.messages.empty());
 }
 

@@ -1,0 +1,113 @@
+// The program's own commands: sites, preferences, printer, restoring a
+// site's user settings, tool bars and the about box.
+#include <QAction>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTabWidget>
+#include <QToolBar>
+
+#include "app/add_site_dialog.h"
+#include "app/main_window.h"
+#include "app/prefs_dialog.h"
+#include "app/qt_dates.h"
+#include "app/report_grid.h"
+#include "core/files.h"
+#include "core/text.h"
+#include "core/version.h"
+#include "download/http_client.h"
+
+namespace sm {
+
+void MainWindow::AddRemoveSiteCommand() {
+  const std::string remembered = SitesCombo->currentIndex() >= 0 ? SitesCombo->currentText().toStdString() : "---";
+  std::vector<std::string> folders;
+  for (const auto& reg : reg_sites_) folders.push_back(reg->Folder);
+  add_site_dlg_->Prepare(folders);
+  add_site_dlg_->exec();
+  if (!add_site_dlg_->changed()) return;
+  WriteSettingsGuarded(ctx_, [this] { ctx_.settings->WriteString("SitesFolder", add_site_dlg_->current_folder()); });
+  FillSiteSelector();
+  const bool listed = SitesCombo->findText(QString::fromStdString(remembered), Qt::MatchFixedString) >= 0;
+  if (SitesCombo->count() == 1 && !listed) {
+    SitesCombo->setCurrentIndex(0);  // opens it
+  } else if (!listed) {
+    busy_ = true;
+    PageControl1->hide();
+    ReleaseSite();
+    busy_ = false;
+    SetStatus({.message = "", .left = "", .right = "", .date = ""});
+  } else {
+    // The same site again, without opening it anew.
+    QSignalBlocker block(SitesCombo);
+    SitesCombo->setCurrentIndex(SitesCombo->findText(QString::fromStdString(remembered), Qt::MatchFixedString));
+  }
+}
+
+void MainWindow::PreferencesCommand(int page) {
+  prefs_dlg_->Load();
+  prefs_dlg_->pages->setCurrentIndex(page);
+  if (prefs_dlg_->exec() != QDialog::Accepted) return;
+  printer_->setPageOrientation(ctx_.startup.print_landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+  ApplyHttpSettings(ctx_, *ctx_.http);
+  for (QDateEdit* d : {StatusStartDT, StatusEndDT}) d->setDisplayFormat(QtDateFormat(UserFormats(ctx_)));
+}
+
+void MainWindow::PrinterSetupCommand() {
+  QPrintDialog dialog(printer_.get(), this);
+  dialog.setWindowTitle("Printer Setup");
+  dialog.setOptions(QAbstractPrintDialog::PrintToFile);
+  dialog.exec();  // the choice holds for the rest of the run
+}
+
+void MainWindow::RestoreDefaultsCommand() {
+  if (!site_) return;
+  if (ctx_.ui.ShowMessage("Restore default user settings for the current site?", MessageKind::Confirmation,
+                          kButtonYes | kButtonNo | kButtonCancel) != MessageAnswer::Yes)
+    return;
+  const std::string user_ini = JoinPath(site_->folder, "smuser.ini");
+  if (!FileExists(user_ini)) return;
+  if (!DeleteFile(user_ini)) {
+    ctx_.ui.ShowMessage("Unable to delete user ini file", MessageKind::Error, kButtonOk);
+    return;  // the site keeps its settings as they were
+  }
+  if (grid().isVisible()) grid().ApplyColumnWidths({});
+  // Opened again as if chosen anew: it starts from an empty smuser.ini.
+  const int index = SitesCombo->currentIndex();
+  busy_ = true;
+  ReleaseSite();
+  busy_ = false;
+  if (index >= 0) OpenChosenSite(*reg_sites_[static_cast<size_t>(index)]);
+}
+
+void MainWindow::ResetToolbarsCommand() {
+  for (QToolBar* bar : {SiteBar, ChartOps}) {
+    const std::string question =
+        "Are you sure you want to reset the changes made to the '" + bar->windowTitle().toStdString() + "' toolbar?";
+    if (ctx_.ui.ShowMessage(question, MessageKind::Warning, kButtonOk | kButtonCancel) != MessageAnswer::Ok) continue;
+    ResetToolBar(bar);
+  }
+}
+
+void MainWindow::ResetToolBar(QToolBar* bar) {
+  // Back on the top row where it was designed, docked and shown; the chart
+  // bar's own row and its showing follow the page, as designed.
+  removeToolBar(bar);
+  if (bar == ChartOps) addToolBarBreak();
+  addToolBar(Qt::TopToolBarArea, bar);
+  bar->setMovable(true);
+  bar->setVisible(bar != ChartOps || (current_ && chart_frame_->isVisible()));
+}
+
+void MainWindow::AboutCommand() {
+  QMessageBox box(this);
+  box.setWindowTitle("About Stallminder");
+  box.setIconPixmap(windowIcon().pixmap(64, 64));
+  box.setText(QString::fromStdString("<b>Stallminder</b><br>Version " + VersionInfoString("FileVersion")));
+  box.addButton("OK", QMessageBox::AcceptRole);
+  box.exec();
+}
+
+}  // namespace sm
