@@ -30,7 +30,8 @@ FormatSettings DayMonthYearFormats() {
   return fs;
 }
 
-WindowFixture::WindowFixture(const FormatSettings& user_formats) {
+WindowFixture::WindowFixture(const FormatSettings& user_formats,
+                             const std::function<void(WindowFixture&)>& before_start) {
   Application();
   main_dir = dir / "share/stallminder/Data/";
   demo::DemoOptions o;
@@ -40,6 +41,7 @@ WindowFixture::WindowFixture(const FormatSettings& user_formats) {
   site_dir = demo::GenerateDemoSite(o).site_folder;
   clock_ = std::make_unique<FixedClock>(static_cast<double>(o.end_day + 1) + 0.5);
 
+  if (before_start) before_start(*this);
   ctx_ = std::make_unique<AppContext>(ui, *clock_, PrivateEnvironment(dir));
   StartProgramState(*ctx_, user_formats);
   window_ = std::make_unique<MainWindow>(*ctx_);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QApplication>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -18,8 +19,10 @@ inline constexpr const char* kDemoEnd = "2026-06-30";
 
 class WindowFixture {
  public:
-  // `user_formats` is the set the user reads dates in.
-  explicit WindowFixture(const FormatSettings& user_formats = FixedFormats());
+  // `user_formats` is the set the user reads dates in; `before_start` runs
+  // once the demonstration site is written, before the program starts.
+  explicit WindowFixture(const FormatSettings& user_formats = FixedFormats(),
+                         const std::function<void(WindowFixture&)>& before_start = {});
   ~WindowFixture();
 
   MainWindow& window() { return *window_; }

@@ -1,0 +1,288 @@
+// The program's own commands driven through the real window: Preferences,
+// Add/Remove Sites, Restore Defaults, Reset Toolbars, the menus' states and
+// a first start without a template.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <filesystem>
+
+#include "app/add_site_dialog.h"
+#include "app/help_window.h"
+#include "app/prefs_dialog.h"
+#include "core/files.h"
+#include "core/ini_file.h"
+#include "site/site_registration.h"
+#include "window_fixture.h"
+
+namespace sm::test {
+namespace {
+
+void WhenDialogOpens(std::function<void()> act) { QTimer::singleShot(0, std::move(act)); }
+
+TIniReg Settings(WindowFixture& f) { return f.ctx().Section("Settings"); }
+
+TEST(ShellCommands, PreferencesStoreEveryFieldAndShowThemAgain) {
+  WindowFixture f;
+  MainWindow& w = f.window();
+  TPrefsDlg& d = w.prefs_dialog();
+  WhenDialogOpens([&] {
+    EXPECT_EQ(d.pages->currentIndex(), 0);
+    EXPECT_FALSE(d.cbUseConnection->isEnabled());  // no dial-up connection known
+    EXPECT_FALSE(d.edProxyUser->isEnabled());
+    d.cbUseLogTime->setChecked(true);
+    EXPECT_FALSE(d.edOffset->isEnabled());
+    d.cbUseLogTime->setChecked(false);
+    d.edOffset->setText("-5");
+    d.cbCrossHair->setChecked(false);
+    d.edLeft->setText("0.5");
+    d.edTop->setText("1");
+    d.edRight->setText("0.25");
+    d.edBottom->setText("2");
+    d.cbxOrientation->setCurrentIndex(1);
+    d.spinTimeout->setValue(45);
+    d.spinRetries->setValue(3);
+    d.edProxyServer->setText("proxy.farm");
+    d.edProxyPort->setText("3128");
+    d.cbProxyAuth->setChecked(true);
+    EXPECT_TRUE(d.edProxyUser->isEnabled());
+    d.edProxyUser->setText("farmer");
+    d.edProxyPwd->setText("pw");
+    d.edServer->setText("127.0.0.1:8080");
+    d.edFallbackServers->setText("backup.farm, 10.0.0.2:81");
+    d.edReportURL->setText("http://127.0.0.1:8080/report");
+    d.cbISO->setChecked(true);
+    d.cbxMenuStyle->setCurrentIndex(2);
+    d.accept();
+  });
+  w.PreferencesCommand();
+  // Touching the log time asks for the site to be reopened.
+  ASSERT_FALSE(f.ui.messages.empty());
+  EXPECT_EQ(f.ui.messages.back(),
+            "You have changed the log time settings.  To see the change, you will need to reopen the site");
+
+  TIniReg s = Settings(f);
+  EXPECT_EQ(s.ReadInteger("GMTOffset", 0), -5);
+  EXPECT_FALSE(s.ReadBool("UseLogTime", true));
+  EXPECT_FALSE(s.ReadBool("CrossHairOn", true));
+  EXPECT_EQ(s.ReadString("LeftMargin", ""), "0.5");
+  EXPECT_EQ(s.ReadString("BottomMargin", ""), "2");
+  EXPECT_FALSE(s.ReadBool("PrintLandscape", true));
+  EXPECT_EQ(w.printer().pageLayout().orientation(), QPageLayout::Portrait);
+  EXPECT_EQ(s.ReadInteger("HTTPTimeOut", 0), 45);
+  EXPECT_EQ(s.ReadInteger("HTTPGetRetries", 0), 3);
+  EXPECT_EQ(s.ReadString("ProxyServer", ""), "proxy.farm");
+  EXPECT_EQ(s.ReadInteger("ProxyPort", 0), 3128);
+  EXPECT_TRUE(s.ReadBool("ProxyAuth", false));
+  EXPECT_EQ(s.ReadString("ProxyPwd", ""), "pw");
+  EXPECT_EQ(s.ReadString("DownloadHosts", ""), "127.0.0.1:8080,backup.farm,10.0.0.2:81");
+  EXPECT_EQ(s.ReadString("ReportURL", ""), "http://127.0.0.1:8080/report");
+  EXPECT_TRUE(s.ReadBool("ISOFormatting", false));
+  EXPECT_EQ(s.ReadInteger("MenuStyle", 0), 2);
+  EXPECT_FALSE(s.ReadBool("UseRAS", true));
+  EXPECT_EQ(s.ReadString("RasService", "x"), "");
+  EXPECT_EQ(f.ctx().startup.gmt_offset, -5);
+
+  // Shown again as stored; OK without a change stores the same values.
+  const std::string before = ReadFileBytes(f.ctx().env.registry_path);
+  WhenDialogOpens([&] {
+    EXPECT_EQ(d.edOffset->text(), "-5");
+    EXPECT_EQ(d.cbxOrientation->currentText(), "Portrait");
+    EXPECT_EQ(d.edServer->text(), "127.0.0.1:8080");
+    EXPECT_EQ(d.edFallbackServers->text(), "backup.farm,10.0.0.2:81");
+    EXPECT_EQ(d.spinTimeout->value(), 45);
+    EXPECT_EQ(d.edProxyUser->text(), "farmer");
+    d.accept();
+  });
+  w.PreferencesCommand();
+  EXPECT_EQ(ReadFileBytes(f.ctx().env.registry_path), before);
+
+  // An offset outside -23..23 keeps the dialog open and stores nothing.
+  WhenDialogOpens([&] {
+    d.edOffset->setValidator(nullptr);  // as if typed past the field's check
+    d.edOffset->setText("24");
+    d.accept();
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(d.pages->currentIndex(), 1);
+    d.reject();
+  });
+  w.PreferencesCommand();
+  EXPECT_EQ(Settings(f).ReadInteger("GMTOffset", 0), -5);
+}
+
+TEST(ShellCommands, ANewMainLoggingDirectoryGetsTheTemplate) {
+  WindowFixture f;
+  TPrefsDlg& d = f.window().prefs_dialog();
+  const std::string old_template = f.main_dir + "smt.dat";
+  const std::string fresh = f.dir / "Elsewhere/Data";
+  WhenDialogOpens([&] {
+    d.edMainLogDir->setText(QString::fromStdString(fresh + "/"));
+    d.accept();
+  });
+  f.window().PreferencesCommand();
+  EXPECT_EQ(ReadFileBytes(fresh + "/smt.dat"), ReadFileBytes(old_template));
+  EXPECT_EQ(Settings(f).ReadString("MainLogDir", ""), fresh);
+  EXPECT_EQ(f.ctx().folders.main_log_dir, fresh + "/");
+  ASSERT_TRUE(f.ctx().global_template);
+  EXPECT_EQ(f.ctx().global_template->Path(), fresh + "/smt.dat");
+
+  // The same folder spelled with a doubled slash is no change.
+  std::filesystem::remove(fresh + "/smt.dat");
+  WhenDialogOpens([&] {
+    d.edMainLogDir->setText(QString::fromStdString(f.dir / "Elsewhere//Data"));
+    d.accept();
+  });
+  f.window().PreferencesCommand();
+  EXPECT_FALSE(FileExists(fresh + "/smt.dat"));
+}
+
+TEST(ShellCommands, AddRemoveSitesRegistersAndRemovesSites) {
+  WindowFixture f;
+  MainWindow& w = f.window();
+  TAddSiteForm& d = w.add_site_dialog();
+  const std::string farm = f.main_dir + "hilltop";
+  CreateDirectories(farm);
+  WriteFileAtomically(farm + "/site.ini", "[Site]\r\nSiteID=ht7\r\n");
+  WhenDialogOpens([&] {
+    ASSERT_EQ(d.SitesListBox->count(), 1);
+    EXPECT_EQ(d.SitesListBox->item(0)->text(), "Demo1");
+    // The Main Logging Directory with its trailing slash does not offer Demo1 again.
+    ASSERT_EQ(d.AddSiteListBox->count(), 1);
+    EXPECT_EQ(d.AddSiteListBox->item(0)->text(), "Hilltop");  // ProperCase
+    EXPECT_FALSE(d.RemoveSiteBtn->isEnabled());
+    d.AddSiteListBox->setCurrentRow(0);
+    d.AddSiteBtnClick();
+    EXPECT_EQ(d.SitesListBox->count(), 2);
+    EXPECT_EQ(d.AddSiteListBox->count(), 0);
+    d.accept();
+  });
+  w.AddRemoveSiteCommand();
+  EXPECT_EQ(f.ctx().Section("Sites\\hilltop").ReadString("SiteID", ""), "ht7");
+  EXPECT_EQ(f.ctx().Section("Sites\\hilltop").ReadString("Path", ""), f.main_dir);
+  ASSERT_EQ(w.sites_combo()->count(), 2);
+  EXPECT_EQ(w.sites_combo()->currentText(), "Demo1");  // the open site stays chosen
+  EXPECT_TRUE(w.site());
+
+  // Removing the open site closes it and leaves no site chosen... unless one
+  // site is left, which then opens (here it cannot: it has no site files).
+  f.ui.message_answers = {MessageAnswer::Ok};
+  WhenDialogOpens([&] {
+    for (int i = 0; i < d.SitesListBox->count(); ++i)
+      if (d.SitesListBox->item(i)->text() == "Demo1") d.SitesListBox->setCurrentRow(i);
+    EXPECT_TRUE(d.RemoveSiteBtn->isEnabled());
+    d.RemoveSiteBtn->click();
+    EXPECT_EQ(d.SitesListBox->count(), 1);
+    EXPECT_EQ(d.AddSiteListBox->count(), 1);  // back among the available sites
+    d.accept();
+  });
+  w.AddRemoveSiteCommand();
+  EXPECT_EQ(f.ctx().Section("Sites").KeyNames(), std::vector<std::string>{"hilltop"});
+  EXPECT_FALSE(w.site());
+  EXPECT_EQ(w.sites_combo()->count(), 1);
+  EXPECT_EQ(Settings(f).ReadString("SitesFolder", "?"), f.main_dir);
+}
+
+TEST(ShellCommands, RestoreDefaultsDeletesTheUserSettingsOnlyOnYes) {
+  WindowFixture f;
+  MainWindow& w = f.window();
+  const std::string user_ini = f.site_dir + "/smuser.ini";
+  ASSERT_TRUE(FileExists(user_ini));
+  for (MessageAnswer no : {MessageAnswer::No, MessageAnswer::Cancel}) {
+    f.ui.message_answers = {no};
+    w.RestoreDefaultsCommand();
+    EXPECT_TRUE(FileExists(user_ini));
+  }
+  f.ui.message_answers = {MessageAnswer::Yes};
+  w.RestoreDefaultsCommand();
+  EXPECT_FALSE(FileExists(user_ini));
+  ASSERT_TRUE(w.site());  // reopened
+  EXPECT_EQ(f.ui.messages.back(), "Restore default user settings for the current site?");
+}
+
+TEST(ShellCommands, ResetToolbarsAsksPerBarAndPutsItBack) {
+  WindowFixture f;
+  MainWindow& w = f.window();
+  w.addToolBar(Qt::LeftToolBarArea, w.site_bar());
+  w.site_bar()->hide();
+  f.ui.message_answers = {MessageAnswer::Cancel, MessageAnswer::Ok};  // Site bar, then Chart bar
+  w.ResetToolbarsCommand();
+  EXPECT_EQ(w.toolBarArea(w.site_bar()), Qt::LeftToolBarArea);
+  ASSERT_EQ(f.ui.messages.size(), 2u);
+  EXPECT_EQ(f.ui.messages[0], "Are you sure you want to reset the changes made to the 'Site' toolbar?");
+  f.ui.message_answers = {MessageAnswer::Ok, MessageAnswer::Cancel};
+  w.ResetToolbarsCommand();
+  EXPECT_EQ(w.toolBarArea(w.site_bar()), Qt::TopToolBarArea);
+  EXPECT_TRUE(w.site_bar()->isVisible());
+}
+
+TEST(ShellCommands, MenuEntriesAreEnabledWithAReason) {
+  WindowFixture f;
+  MainWindow& w = f.window();
+  w.IdleUpdate();
+  for (const char* name : {"AddRemoveSite", "ViewDownloadLog", "ExportData", "PrinterSetup", "Preferences", "Exit",
+                           "RestoreDefaults", "ResetToolbars", "HelpContents", "HelpIndex", "About", "SaveData",
+                           "DefineBatch"})
+    EXPECT_TRUE(w.action(name)->isEnabled()) << name;
+  EXPECT_FALSE(w.action("CsvEditor")->isEnabled());  // no csved in the program folder
+  EXPECT_FALSE(w.action("I2S")->isVisible());        // only with "-2"
+  EXPECT_FALSE(w.action("EditSiteIni")->isVisible());  // only with Diag bit 2
+  EXPECT_TRUE(w.action("SaveData")->isVisible());
+
+  // Without a site (the one left cannot open): no export, no airspace.
+  const std::string bare = f.main_dir + "bare";
+  CreateDirectories(bare);
+  RegisterSite(f.ctx(), bare);
+  f.ui.message_answers = {MessageAnswer::Ok};
+  WhenDialogOpens([&] {
+    TAddSiteForm& d = w.add_site_dialog();
+    for (int i = 0; i < d.SitesListBox->count(); ++i)
+      if (d.SitesListBox->item(i)->text() == "Demo1") d.SitesListBox->setCurrentRow(i);
+    d.RemoveSiteBtnClick();
+    d.accept();
+  });
+  w.AddRemoveSiteCommand();
+  ASSERT_FALSE(w.site());
+  w.IdleUpdate();
+  EXPECT_FALSE(w.action("ExportData")->isEnabled());
+  EXPECT_FALSE(w.current_airspace());
+  EXPECT_TRUE(w.action("Preferences")->isEnabled());
+
+  // The help index is a page of its own, usable over the modal dialogs.
+  w.action("HelpIndex")->trigger();
+  EXPECT_TRUE(w.help_window().isVisible());
+  EXPECT_FALSE(w.help_window().parentWidget());
+  EXPECT_EQ(w.prefs_dialog().windowModality(), Qt::WindowModal);
+  EXPECT_EQ(HelpPageFor(kHelpIndexContext), "help-index.html");
+}
+
+TEST(ShellCommands, AFirstStartWithoutTemplateLeadsToThePreferences) {
+  bool shown = false;
+  WindowFixture f(FixedFormats(), [&shown](WindowFixture& fx) {
+    // No template in the Main Logging Directory; the user has one elsewhere.
+    CreateDirectories(fx.dir / "WithTemplate");
+    std::filesystem::rename(fx.main_dir + "smt.dat", fx.dir / "WithTemplate/smt.dat");
+    WhenDialogOpens([&fx, &shown] {
+      TPrefsDlg& d = fx.window().prefs_dialog();
+      shown = d.isVisible();
+      EXPECT_EQ(d.pages->currentIndex(), 0);
+      d.edMainLogDir->setText(QString::fromStdString(fx.dir / "WithTemplate"));
+      d.accept();
+    });
+  });
+  ASSERT_FALSE(f.ui.messages.empty());
+  EXPECT_EQ(f.ui.messages.front(), "Please locate the Main Logging Directory in the following dialog. ");
+  EXPECT_TRUE(shown);
+  ASSERT_TRUE(f.ctx().global_template);
+  EXPECT_TRUE(f.window().site());  // the chosen site opens once a template is found
+}
+
+}  // namespace
+}  // namespace sm::test
