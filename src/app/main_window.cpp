@@ -27,6 +27,7 @@
 #include "app/airspace_dialogs.h"
 #include "app/export_dialog.h"
 #include "app/help_window.h"
+#include "app/icons.h"
 #include "app/qt_dates.h"
 #include "app/window_state.h"
 #include "core/files.h"
@@ -66,6 +67,7 @@ MainWindow::MainWindow(AppContext& ctx) : ctx_(ctx) {
   ctx_.http = CreateHttpClient(ctx_);
   setObjectName("Form1");
   setWindowTitle("Stallminder");
+  setWindowIcon(ProgramIcon());
   CreateActions();
   CreateMenus();
   CreatePages();
@@ -185,6 +187,7 @@ void MainWindow::CreateToolBars() {
   SiteBar->addAction(action("RunNodax"));
   SiteBar->addAction(action("Exit"));
   connect(SitesCombo, &QComboBox::currentIndexChanged, this, [this] { SitesComboChange(); });
+  DecorateToolBar(*SiteBar);
 
 }
 

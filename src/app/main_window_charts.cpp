@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "app/airspace_area.h"
+#include "app/icons.h"
 #include "app/main_window.h"
 #include "app/qt_dates.h"
 #include "charts/open_chart_view.h"
@@ -67,6 +68,7 @@ void MainWindow::CreateChartBar() {
   }
   LAxisBtn->setChecked(true);
   add({"YDown", "YUp", "YZoomIn", "YZoomOut", "ToSingle", "CopyChart", "PrintChart"});
+  DecorateToolBar(*ChartOps);
   // The shortcuts work while the tool bar is hidden behind a menu too.
   for (QAction* a : chart_frame_->commands()) addAction(a);
   ChartOps->setVisible(false);

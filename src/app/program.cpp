@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/icons.h"
 #include "app/main_window.h"
 #include "app/qt_ui_host.h"
 #include "app/screenshots.h"
@@ -40,6 +41,9 @@ int RunStallminder(int argc, char** argv) {
   // Domain code writes and reads numbers with "." whatever the locale says.
   std::setlocale(LC_NUMERIC, "C");
   QApplication::setApplicationName("Stallminder");
+  QApplication::setWindowIcon(ProgramIcon());
+  // The desktop finds the launcher entry (and its icon) by this name.
+  QGuiApplication::setDesktopFileName("stallminder");
 
   std::vector<std::string> args(argv + 1, argv + argc);
   const std::optional<std::string> screenshots = TakeScreenshotOption(args);

@@ -235,6 +235,12 @@ TEST(ShellCommands, MenuEntriesAreEnabledWithAReason) {
   EXPECT_FALSE(w.action("I2S")->isVisible());        // only with "-2"
   EXPECT_FALSE(w.action("EditSiteIni")->isVisible());  // only with Diag bit 2
   EXPECT_TRUE(w.action("SaveData")->isVisible());
+  // Tool-bar buttons show pictures, with their hints as tool tips.
+  EXPECT_FALSE(w.windowIcon().isNull());
+  EXPECT_FALSE(w.action("Exit")->icon().isNull());
+  EXPECT_EQ(w.action("Exit")->toolTip(), "Exit Stallminder");
+  for (QAction* a : w.chart_bar()->actions())
+    if (!a->objectName().isEmpty()) EXPECT_FALSE(a->icon().isNull()) << a->objectName().toStdString();
 
   // Without a site (the one left cannot open): no export, no airspace.
   const std::string bare = f.main_dir + "bare";
