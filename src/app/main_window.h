@@ -72,6 +72,9 @@ class MainWindow : public QMainWindow, public SitePage, public StatusDisplay, pu
   void SetStatus(const StatusUpdate& update) override;
   void SetProgress(int percent);
   void LayoutReportGrid();
+  // Widens the window so the shown report's columns all fit, within the
+  // screen's available width.
+  void FitWidthToReport();
   void IdleUpdate();
 
   // Commands.

@@ -5,6 +5,7 @@
 #include <QDateEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QToolBar>
 
@@ -201,6 +202,18 @@ void MainWindow::IdleUpdate() {
   for (QWidget* w : std::initializer_list<QWidget*>{ChartStart1, ChartEnd1, StatusStartDT, StatusEndDT})
     w->setEnabled(chart_shown);
   if (ctx_.auto_print_pending) RunAutoPrint();
+}
+
+void MainWindow::FitWidthToReport() {
+  if (!current_ || !grid().isVisible()) return;
+  ReportGridView& g = grid();
+  int columns = 0;
+  for (int c = 0; c + 1 < g.report().columnCount(); ++c) columns += g.columnWidth(c);  // all but the filler
+  const int needed = columns + (width() - g.viewport()->width()) + 8;
+  QScreen* on = screen();
+  const int room = on ? on->availableGeometry().width() : needed;
+  const int wanted = std::min(needed, room);
+  if (wanted > width()) resize(wanted, height());
 }
 
 void MainWindow::LayoutReportGrid() {

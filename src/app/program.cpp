@@ -69,7 +69,7 @@ int RunStallminder(int argc, char** argv) {
     MainWindow window(ctx);
     ui.SetStatusDisplay(&window);
     // Screenshots show the window as designed, not as this user left it.
-    if (!screenshots) RestoreWindowState(window, ctx);
+    const bool placed = !screenshots && RestoreWindowState(window, ctx);
     if (!screenshots)
       instance.Listen([&window](const std::string& line) {
         // Brought back from the task bar, but left maximised when it was.
@@ -80,6 +80,8 @@ int RunStallminder(int argc, char** argv) {
         window.ApplyGoToRequest(line);
       });
     window.show();
+    // A first start opens as wide as the report, as far as the screen allows.
+    if (!placed) window.FitWidthToReport();
     if (screenshots) {
       QApplication::processEvents();
       std::fprintf(stderr, "stallminder: first report shown after %lld ms\n",

@@ -27,12 +27,13 @@ void SaveWindowState(const QMainWindow& window, AppContext& ctx) {
   }
 }
 
-void RestoreWindowState(QMainWindow& window, const AppContext& ctx) {
+bool RestoreWindowState(QMainWindow& window, const AppContext& ctx) {
   const std::string geometry = ctx.Section(kStateSection).ReadString("Geometry", "");
-  if (!geometry.empty()) window.restoreGeometry(Decode(geometry));
-  if (ctx.version_changed) return;
+  const bool placed = !geometry.empty() && window.restoreGeometry(Decode(geometry));
+  if (ctx.version_changed) return placed;
   const std::string bars = ctx.Section(kBarsSection).ReadString("Layout", "");
   if (!bars.empty()) window.restoreState(Decode(bars), kBarsLayoutVersion);
+  return placed;
 }
 
 }  // namespace sm

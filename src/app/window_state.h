@@ -12,6 +12,7 @@ namespace sm {
 void SaveWindowState(const QMainWindow& window, AppContext& ctx);
 // Puts back what was saved; a new program version starts with the tool
 // bars as designed. Damaged or missing values leave the window as it is.
-void RestoreWindowState(QMainWindow& window, const AppContext& ctx);
+// True when a stored place and size was put back.
+bool RestoreWindowState(QMainWindow& window, const AppContext& ctx);
 
 }  // namespace sm

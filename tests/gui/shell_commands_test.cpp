@@ -20,6 +20,7 @@
 #include "app/prefs_dialog.h"
 #include "core/files.h"
 #include "core/ini_file.h"
+#include "support/private_environment.h"
 #include "site/site_registration.h"
 #include "window_fixture.h"
 
@@ -288,6 +289,35 @@ TEST(ShellCommands, AFirstStartWithoutTemplateLeadsToThePreferences) {
   EXPECT_TRUE(shown);
   ASSERT_TRUE(f.ctx().global_template);
   EXPECT_TRUE(f.window().site());  // the chosen site opens once a template is found
+}
+
+TEST(ShellCommands, ASiteThatCannotOpenSaysWhyAndAMissingFolderStaysListed) {
+  WindowFixture f(FixedFormats(), [](WindowFixture& fx) {
+    WriteFileAtomically(fx.site_dir + "/smcdata/fans.smc", "Stage,H1STAGE\r\n1,many\r\n");
+    const std::string registry = PrivateEnvironment(fx.dir).registry_path;
+    TIniReg(registry, "Sites\\Demo1").WriteString("Path", fx.main_dir);
+    // A registered folder that went away (an unplugged drive).
+    TIniReg(registry, "Sites\\Usb").WriteString("Path", fx.dir / "media/stick/");
+    TIniReg(registry, "Sites\\Usb").WriteString("SiteID", "u1");
+  });
+  MainWindow& w = f.window();
+  ASSERT_EQ(w.sites_combo()->count(), 2);
+
+  w.SelectSite("Demo1");
+  EXPECT_FALSE(w.site());
+  ASSERT_FALSE(f.ui.messages.empty());
+  // The cause itself, not "missing site files"; the log line names the site.
+  const std::string said = f.ui.messages.back();
+  EXPECT_NE(said.find("fans.smc line 2"), std::string::npos) << said;
+  EXPECT_NE(said.find("\"many\" is not a number"), std::string::npos) << said;
+  const auto& log = f.ctx().error_log->Lines();
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.back().rfind("[Demo1/] {Handled} Unable to open Demo1: ", 0), 0u) << log.back();
+
+  w.SelectSite("Usb");
+  EXPECT_FALSE(w.site());
+  EXPECT_NE(f.ui.messages.back().find("media/stick/Usb cannot be found"), std::string::npos) << f.ui.messages.back();
+  EXPECT_EQ(f.ctx().Section("Sites\\Usb").ReadString("SiteID", ""), "u1");  // kept
 }
 
 }  // namespace
