@@ -1,11 +1,14 @@
 #include "airspace/batches.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 
 #include "airspace/report.h"
 #include "core/comma_text.h"
 #include "core/files.h"
+#include "core/folder_lock.h"
 #include "core/numbers.h"
 
 namespace sm {
@@ -18,11 +21,16 @@ std::string BatchFilePath(const TAirspace& airspace, long long start_day) {
 
 bool DefineBatch(TAirspace& airspace, long long start_day, long long end_day) {
   TSite& site = airspace.site();
+  if (start_day > end_day) {
+    site.ctx.ui.ShowMessage("The batch start must not be later than its end", MessageKind::Warning, kButtonOk);
+    return false;
+  }
   if (site.FirstRecord() > static_cast<double>(start_day) || static_cast<double>(end_day) > airspace.live_end) {
     site.ctx.ui.ShowMessage("Batch dates must be within batch parameters", MessageKind::Warning, kButtonOk);
     return false;
   }
   const std::string path = BatchFilePath(airspace, start_day);
+  FolderLock lock(site.folder);
   airspace.range_start = static_cast<double>(start_day) + airspace.DayStart;
   airspace.range_end = static_cast<double>(end_day) + 1 + airspace.DayStart;
   airspace.scope.Load(
@@ -65,7 +73,10 @@ bool DeleteBatch(TAirspace& airspace, size_t batch_index, bool ask) {
                                               kButtonYes | kButtonNo | kButtonCancel);
     if (answer != MessageAnswer::Yes) return false;
   }
-  if (!DeleteFile(batch.file)) throw std::runtime_error("Cannot delete " + batch.file);
+  {
+    FolderLock lock(airspace.site().folder);
+    if (!DeleteFile(batch.file)) throw std::runtime_error("Cannot delete " + batch.file + ": " + std::strerror(errno));
+  }
   airspace.batches = LoadBatches(airspace);
   return true;
 }

@@ -58,6 +58,9 @@ class TReportDI : public TDataItem {
   std::vector<float> batch_day_values;
   std::vector<float> view_day_values;
   std::vector<bool> view_day_valid;
+  // Per day: a series the column reads has a record; other days stay out
+  // of the view means.
+  std::vector<bool> view_day_logged;
 
   // Keeps the longest value text shown so far.
   void NoteText(const std::string& text);

@@ -18,6 +18,7 @@ void ComputeDays(TAirspace& airspace, DayMode mode) {
     if (mode == DayMode::View) {
       item->view_day_values.assign(static_cast<size_t>(days), 0.0f);
       item->view_day_valid.assign(static_cast<size_t>(days), false);
+      item->view_day_logged = airspace.scope.DaysWithRecords(*item->expression);
     } else {
       item->batch_day_values.assign(static_cast<size_t>(days), 0.0f);
     }
@@ -48,17 +49,23 @@ bool Restricted(const TReportDI& item, const TReportDI* pigs) {
 }
 
 std::string ViewMean(const TReportDI& item, const TReportDI* pigs, bool restricted, int first, int days) {
-  if (days <= 0) return "N/A";
   double sum = 0;
+  int counted = 0;
   for (int d = first; d < first + days; ++d) {
     const size_t i = static_cast<size_t>(d);
     if (restricted) {
       bool has_pigs = i < pigs->view_day_values.size() && pigs->view_day_valid[i] && pigs->view_day_values[i] != 0;
       if (!has_pigs) return "N/A";
     }
-    if (i < item.view_day_values.size()) sum += item.view_day_values[i];
+    // A day without a single record of the column's series is no figure (a
+    // dead logger), not a zero.
+    if (i < item.view_day_values.size() && item.view_day_logged[i]) {
+      sum += item.view_day_values[i];
+      ++counted;
+    }
   }
-  double mean = sum / days;
+  if (counted == 0) return "N/A";
+  double mean = sum / counted;
   // A non-finite mean can only come from non-finite data; it is no figure.
   if (!std::isfinite(mean)) return "N/A";
   return FormatSignificant5(mean, item.decimals);

@@ -27,6 +27,22 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes);
 // Lines each ended with CR LF.
 void WriteLinesAtomically(const std::string& path, const std::vector<std::string>& lines);
 
+// The same as a stream: pieces go to the temporary file as they come, and
+// Commit puts it in place. Without Commit the target stays as it was.
+class AtomicFileWriter {
+ public:
+  explicit AtomicFileWriter(std::string path);  // throws naming the path
+  ~AtomicFileWriter();
+  AtomicFileWriter(const AtomicFileWriter&) = delete;
+  AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+  void Append(std::string_view piece);
+  void Commit();
+
+ private:
+  std::string path_, temp_;
+  int fd_ = -1;
+};
+
 // Copies a file, replacing the target (atomically); false on failure.
 bool CopyFileReplacing(const std::string& from, const std::string& to);
 bool DeleteFile(const std::string& path);
@@ -35,6 +51,10 @@ bool DeleteFile(const std::string& path);
 // (ASCII case ignored), sorted by name.
 std::vector<std::string> ListFiles(const std::string& folder, std::string_view pattern);
 bool WildcardMatch(std::string_view text, std::string_view pattern);
+
+// A name that stays in its folder: not empty, no "/", "\\", ".." or control
+// characters. Names from files and servers must pass before they are used.
+bool IsPlainFileName(std::string_view name);
 
 std::string FileNameOf(std::string_view path);
 std::string FolderOf(std::string_view path);  // with trailing "/"

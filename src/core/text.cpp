@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace sm {
 namespace {
@@ -156,7 +158,27 @@ bool TryParseDouble(std::string_view text, double& value) {
   const char* begin = t.c_str();
   if (*begin == '+') ++begin;
   auto [end, ec] = std::from_chars(begin, t.c_str() + t.size(), value);
-  return ec == std::errc() && end == t.c_str() + t.size();
+  return ec == std::errc() && end == t.c_str() + t.size() && IsSingleRange(value);
+}
+
+bool IsSingleRange(double value) {
+  return std::isfinite(value) && std::fabs(value) <= static_cast<double>(std::numeric_limits<float>::max());
+}
+
+std::string EscapeControls(std::string_view text) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(text.size());
+  for (unsigned char c : text) {
+    if (c < 0x20 || c == 0x7f) {
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
 }
 
 }  // namespace sm

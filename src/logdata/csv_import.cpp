@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "core/files.h"
+#include "core/folder_lock.h"
 #include "core/ini_file.h"
 #include "core/text.h"
 #include "logdata/csv_data.h"
@@ -32,17 +33,25 @@ std::string FolderName(const std::string& folder) {
   return FileNameOf(f);
 }
 
+// The ProcID names the site's files, so it must keep them in the folder.
+void CheckProcId(const std::string& proc_id, const std::string& where) {
+  if (!IsPlainFileName(proc_id))
+    throw std::runtime_error(where + " \"" + EscapeControls(proc_id) + "\" is not a plain file name");
+}
+
 // site.ini's ProcID, written when the file or the key is missing.
 std::string ResolveProcId(const std::string& site_folder, const CsvImportOptions& options, IniFile& site_ini,
                           bool& site_ini_changed) {
   std::string stored = site_ini.ReadString("Site", "ProcID");
   if (!stored.empty()) {
+    CheckProcId(stored, site_ini.Path() + ": [Site] ProcID");
     if (options.proc_id && *options.proc_id != stored)
       throw std::runtime_error("site.ini names ProcID " + stored + ", not " + *options.proc_id);
     return stored;
   }
   std::string proc_id = options.proc_id ? *options.proc_id : FolderName(site_folder);
   if (proc_id.empty()) throw std::runtime_error("no ProcID for " + site_folder);
+  CheckProcId(proc_id, "the ProcID");
   site_ini.WriteString("Site", "ProcID", proc_id);
   site_ini_changed = true;
   return proc_id;
@@ -103,7 +112,8 @@ std::vector<std::string> ColumnIds(const CsvTable& table, SiteDescriptionFile& d
 
 // The table's rows as records at UTC times, ascending; of two lines at one
 // time the later wins.
-DataRecords ToRecords(const CsvTable& table, const std::vector<std::string>& ids, LogMillis to_utc) {
+DataRecords ToRecords(const std::string& path, const CsvTable& table, const std::vector<std::string>& ids,
+                      LogMillis to_utc) {
   std::vector<size_t> order(table.RowCount());
   std::iota(order.begin(), order.end(), 0);
   std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return table.times[a] < table.times[b]; });
@@ -113,6 +123,8 @@ DataRecords ToRecords(const CsvTable& table, const std::vector<std::string>& ids
   for (size_t k = 0; k < order.size(); ++k) {
     const size_t row = order[k];
     const int64_t t = MillisToUnixSeconds(table.times[row] - to_utc);
+    if (!IsRecordTime(t))
+      throw std::runtime_error(path + ":" + std::to_string(table.lines[row]) + ": record time out of range");
     const bool same_time = !r.times.empty() && r.times.back() == t;
     if (!same_time) {
       r.times.push_back(t);
@@ -142,6 +154,9 @@ CsvImportResult ImportCsvFile(const std::string& csv_path, const std::string& si
   }
 
   const std::string folder = WithTrailingSlash(site_folder);
+  if (!CreateDirectories(folder)) throw std::runtime_error("Cannot create folder " + folder);
+  // Read, merge and write under one lock: a second writer would lose data.
+  FolderLock lock(folder);
   IniFile site_ini(folder + "site.ini");
   bool site_ini_changed = !site_ini.Exists();
   CsvImportResult result;
@@ -158,10 +173,21 @@ CsvImportResult ImportCsvFile(const std::string& csv_path, const std::string& si
   std::vector<SeriesDescription> added;
   std::vector<std::string> ids = ColumnIds(table, d, options, added);
   const LogMillis to_utc = options.local_times ? HoursToMillis(d.site.utc_offset_hours) : 0;
-  DataRecords records = ToRecords(table, ids, to_utc);
+  DataRecords records = ToRecords(csv_path, table, ids, to_utc);
+  // "<path>:<line>: " of the first line holding a record of that UTC time.
+  auto path_line_of = [&](int64_t time) {
+    for (size_t r = 0; r < table.RowCount(); ++r)
+      if (MillisToUnixSeconds(table.times[r] - to_utc) == time)
+        return csv_path + ":" + std::to_string(table.lines[r]) + ": ";
+    return csv_path + ": ";
+  };
 
-  if (!CreateDirectories(folder)) throw std::runtime_error("Cannot create folder " + folder);
-  DataWritePlan plan = PlanDataWrite(folder, result.proc_id, records);
+  DataWritePlan plan;
+  try {
+    plan = PlanDataWrite(folder, result.proc_id, records);
+  } catch (const RecordError& e) {
+    throw std::runtime_error(path_line_of(e.time()) + e.what());
+  }
 
   if (site_ini_changed) site_ini.Save();
   if (!d.exists) {
