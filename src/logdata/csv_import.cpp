@@ -11,6 +11,7 @@
 #include "logdata/csv_data.h"
 #include "logdata/data_writer.h"
 #include "logdata/site_description.h"
+#include "logdata/site_log.h"
 
 namespace sm {
 namespace {
@@ -33,18 +34,11 @@ std::string FolderName(const std::string& folder) {
   return FileNameOf(f);
 }
 
-// The ProcID names the site's files, so it must keep them in the folder.
-void CheckProcId(const std::string& proc_id, const std::string& where) {
-  if (!IsPlainFileName(proc_id))
-    throw std::runtime_error(where + " \"" + EscapeControls(proc_id) + "\" is not a plain file name");
-}
-
 // site.ini's ProcID, written when the file or the key is missing.
 std::string ResolveProcId(const std::string& site_folder, const CsvImportOptions& options, IniFile& site_ini,
                           bool& site_ini_changed) {
-  std::string stored = site_ini.ReadString("Site", "ProcID");
+  std::string stored = ReadProcId(site_ini);
   if (!stored.empty()) {
-    CheckProcId(stored, site_ini.Path() + ": [Site] ProcID");
     if (options.proc_id && *options.proc_id != stored)
       throw std::runtime_error("site.ini names ProcID " + stored + ", not " + *options.proc_id);
     return stored;

@@ -6,6 +6,7 @@
 #include "core/text_editor.h"
 #include "core/text.h"
 #include "logdata/range_load_state.h"
+#include "logdata/site_log.h"
 
 namespace sm {
 namespace {
@@ -51,12 +52,7 @@ std::unique_ptr<TSite> TSite::Create(AppContext& ctx, const std::string& site_fo
   MakeSubfolder(site->model_folder);
   MakeSubfolder(site->csv_folder);
   MakeSubfolder(site->batch_folder);
-  site->proc_id = site->site_ini.ReadString("Site", "ProcID", "");
-  // The ProcID names the site's files; one with a path in it would reach
-  // outside the folder.
-  if (!site->proc_id.empty() && !IsPlainFileName(site->proc_id))
-    throw std::runtime_error(base + "site.ini: [Site] ProcID \"" + EscapeControls(site->proc_id) +
-                             "\" is not a plain file name");
+  site->proc_id = ReadProcId(site->site_ini);
   MakeSubfolder(site->table_folder);
   site->tables = LoadLookupTables(site->table_folder);
 
