@@ -1,6 +1,7 @@
 #include "airspace/expr_scope.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "core/text.h"
 #include "expr/parser.h"
@@ -80,7 +81,8 @@ void ExprScope::Load(TDateTime& start, TDateTime& end, double day_start, int int
 }
 
 void ExprScope::EvaluateDays(const std::vector<TExpr*>& trees,
-                             const std::function<void(size_t, int, float, bool)>& store) {
+                             const std::function<void(size_t, int, float, bool)>& store,
+                             const std::function<void(size_t, const std::string&)>& failed) {
   RangeLoadState& state = RangeLoad(site_.ctx);
   const int days = state.NumDays;
   const size_t rows_per_day = static_cast<size_t>(86400 / std::max(state.Interval, 1));
@@ -103,7 +105,14 @@ void ExprScope::EvaluateDays(const std::vector<TExpr*>& trees,
     state.NumDays = 1;
     for (size_t t = 0; t < trees.size(); ++t) {
       bool valid = true;
-      float value = trees[t]->EvalFirst(valid);
+      float value = 0;
+      try {
+        value = trees[t]->EvalFirst(valid);
+      } catch (const std::exception& e) {
+        if (!failed) throw;
+        failed(t, e.what());
+        valid = false;
+      }
       store(t, d, value, valid);
     }
   }
@@ -146,7 +155,12 @@ TDataSeries* ExprScope::DataSeries(const std::string& name) {
 }
 
 std::string ExprScope::SiteConstant(const std::string& name) const {
-  return site_.site_ini.ReadString(section_, name, "1");
+  std::string text = site_.site_ini.ReadString(section_, name, "1");
+  double value;
+  if (!TryParseDouble(text, value))
+    throw std::runtime_error(site_.site_ini.Path() + ": [" + section_ + "] " + name + ": '" + EscapeControls(text) +
+                             "' is not a valid floating point value");
+  return text;
 }
 
 const TableLookup* ExprScope::Table(const std::string& name) const {

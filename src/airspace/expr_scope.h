@@ -42,9 +42,12 @@ class ExprScope : public ExprSource, public SeriesCatalogue {
 
   // Evaluates each tree day by day as the report does: each data series cut
   // to the day's rows (86400 / the load's interval), NumDays 1, EvalFirst alone. `store` receives
-  // (tree index, day, value, valid).
+  // (tree index, day, value, valid). A tree whose evaluation throws (a site
+  // constant that is no number) goes to `failed` (tree index, message) and
+  // is stored as 0, invalid; without `failed` the error goes on.
   void EvaluateDays(const std::vector<TExpr*>& trees,
-                    const std::function<void(size_t, int, float, bool)>& store);
+                    const std::function<void(size_t, int, float, bool)>& store,
+                    const std::function<void(size_t, const std::string&)>& failed = {});
 
   // Per day of the loaded range: whether any series the tree reads has a
   // record that day. A tree that reads no series has every day.

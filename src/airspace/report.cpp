@@ -23,7 +23,7 @@ void ComputeDays(TAirspace& airspace, DayMode mode) {
       item->batch_day_values.assign(static_cast<size_t>(days), 0.0f);
     }
   }
-  airspace.scope.EvaluateDays(trees, [&](size_t i, int day, float value, bool valid) {
+  auto store = [&](size_t i, int day, float value, bool valid) {
     TReportDI& item = *airspace.report_items[i];
     if (mode == DayMode::View) {
       item.view_day_values[static_cast<size_t>(day)] = value;
@@ -31,7 +31,22 @@ void ComputeDays(TAirspace& airspace, DayMode mode) {
     } else {
       item.batch_day_values[static_cast<size_t>(day)] = value;
     }
+  };
+  if (mode == DayMode::Batch) {
+    // A batch file holds every column's figure: one that cannot be had
+    // stops the batch with its message.
+    airspace.scope.EvaluateDays(trees, store);
+    return;
+  }
+  // In the report one bad value (a site constant that is no number) costs
+  // its own column, said once, and not the whole report.
+  std::vector<bool> failed(trees.size(), false);
+  airspace.scope.EvaluateDays(trees, store, [&](size_t i, const std::string& message) {
+    if (!failed[i]) ReportError(airspace.site().ctx, message, 200);
+    failed[i] = true;
   });
+  for (size_t i = 0; i < failed.size(); ++i)
+    if (failed[i]) airspace.report_items[i]->view_day_logged.assign(static_cast<size_t>(days), false);
 }
 
 namespace {

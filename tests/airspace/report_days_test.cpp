@@ -88,6 +88,21 @@ TEST_F(ReportDaysTest, ABadOrLateStoredStartStillOpensTheSite) {
   EXPECT_EQ(Report(barn)[1], "1,38.0");
 }
 
+TEST_F(ReportDaysTest, ABadSiteConstantCostsOnlyItsColumn) {
+  MakeSite(10, {"T"}, [](const std::string&, int d, int) { return std::to_string(20 + d); });
+  Columns("Temp,Area", "Temp=@AVE(T)\r\nArea=@MULT(~K,T)\r\n");
+  home.Write("sites/Farm/site.ini", test::Slurp(folder + "/site.ini") + "[House]\r\nK=4,5\r\n");
+  auto site = Open();
+  TAirspace& house = *site->airspaces[0];
+  std::vector<std::string> lines = Report(house);
+  EXPECT_EQ(lines[1], "1,28.0,N/A");
+  EXPECT_EQ(ui.messages, (std::vector<std::string>{folder + "/site.ini: [House] K: '4,5' is not a valid floating "
+                                                   "point value"}));
+  // A batch needs every column: it is not written.
+  EXPECT_THROW(DefineBatch(house, kFirstDay + 3, kFirstDay + 4), std::runtime_error);
+  EXPECT_TRUE(ListFiles(folder + "/batches", "*.bch").empty());
+}
+
 TEST_F(ReportDaysTest, ASeriesNotLoggedIsLeftOutAndSaidOnce) {
   MakeSite(5, {"T"}, [](const std::string&, int d, int) { return std::to_string(d); });
   SiteIni("ReportCols=Temp\r\n[Airspaces]\r\n1=House(H)\r\n2=Barn(B)\r\n[Report Columns]\r\n"
