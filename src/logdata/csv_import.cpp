@@ -45,7 +45,7 @@ std::string ResolveProcId(const std::string& site_folder, const CsvImportOptions
   }
   std::string proc_id = options.proc_id ? *options.proc_id : FolderName(site_folder);
   if (proc_id.empty()) throw std::runtime_error("no ProcID for " + site_folder);
-  CheckProcId(proc_id, "the ProcID");
+  CheckProcId(proc_id, "the folder name as ProcID");
   site_ini.WriteString("Site", "ProcID", proc_id);
   site_ini_changed = true;
   return proc_id;
@@ -147,6 +147,7 @@ CsvImportResult ImportCsvFile(const std::string& csv_path, const std::string& si
     if (ldt < 0 || ldt > 255) throw std::runtime_error("LDT byte of " + name + " must be 0 to 255");
   }
 
+  if (options.proc_id) CheckProcId(*options.proc_id, "the ProcID");
   const std::string folder = WithTrailingSlash(site_folder);
   if (!CreateDirectories(folder)) throw std::runtime_error("Cannot create folder " + folder);
   // Read, merge and write under one lock: a second writer would lose data.

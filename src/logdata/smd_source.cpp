@@ -23,11 +23,11 @@ namespace {
 // must not bury the log or take minutes to report.
 constexpr size_t kMaxProblemsPerFile = 20;
 
-void ReportLineProblems(ProblemLog& log, const std::string& path, const std::vector<LineProblem>& problems) {
-  for (size_t i = 0; i < problems.size() && i < kMaxProblemsPerFile; ++i)
-    log.Report(path + ":" + std::to_string(problems[i].line) + ": " + EscapeControls(problems[i].what));
-  if (problems.size() > kMaxProblemsPerFile)
-    log.Report(path + ": ... and " + std::to_string(problems.size() - kMaxProblemsPerFile) + " more");
+void ReportLineProblems(ProblemLog& log, const std::string& path, const std::vector<LineProblem>& problems,
+                        size_t more) {
+  for (const LineProblem& p : problems)
+    log.Report(path + ":" + std::to_string(p.line) + ": " + EscapeControls(p.what));
+  if (more > 0) log.Report(path + ": ... and " + std::to_string(more) + " more");
 }
 
 int64_t FloorToMinute(int64_t seconds) { return seconds - ((seconds % 60) + 60) % 60; }
@@ -142,8 +142,9 @@ std::unique_ptr<SmdSource> SmdSource::Open(const std::string& folder, const std:
     return nullptr;
   }
   std::vector<LineProblem> line_problems;
-  SiteDescription site = ParseSiteDescription(text, line_problems);
-  ReportLineProblems(problems, ste_path, line_problems);
+  size_t more = 0;
+  SiteDescription site = ParseSiteDescription(text, line_problems, &more, kMaxProblemsPerFile);
+  ReportLineProblems(problems, ste_path, line_problems, more);
 
   std::unique_ptr<SmdSource> source(new SmdSource(folder, problems));
   for (const SeriesDescription& s : site.series) source->series_.push_back({s.name, s.id, s.ldt});

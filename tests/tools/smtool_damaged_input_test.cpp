@@ -36,6 +36,7 @@ TEST_F(SmtoolDamagedInputTest, AProcIdIsAPlainFileName) {
   auto given = Run({"import-csv", csv, home / "sites/F", "--procid", "../../X"});
   EXPECT_EQ(given.exit_code, 1);
   EXPECT_EQ(given.err, "smtool: the ProcID \"../../X\" is not a plain file name\n");
+  EXPECT_FALSE(DirectoryExists(home / "sites/F"));
   home.Write("sites/G/site.ini", "[Site]\r\nProcID=../../X\r\n");
   auto stored = Run({"import-csv", csv, home / "sites/G"});
   EXPECT_EQ(stored.exit_code, 1);
