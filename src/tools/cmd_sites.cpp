@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "core/comma_text.h"
+#include "core/text.h"
 #include "site/site_list.h"
 #include "tools/arguments.h"
 #include "tools/command.h"
@@ -19,7 +20,7 @@ int Run(const std::vector<std::string>& args) {
   for (const ListedSite& s : sites) {
     std::string line = JoinCommaText({s.display_name, s.site->Folder, s.site->SiteID,
                                       std::to_string(s.site->ServerIndex), s.site->HasSiteFile ? "yes" : "no"});
-    std::printf("%s\n", line.c_str());
+    std::printf("%s\n", EscapeControls(line).c_str());
   }
   return 0;
 }

@@ -46,6 +46,14 @@ TEST_F(SmtoolDamagedInputTest, AProcIdIsAPlainFileName) {
   EXPECT_FALSE(FileExists(home / "X.ste"));
 }
 
+TEST_F(SmtoolDamagedInputTest, ControlCharactersFromFilesReachTheTerminalEscaped) {
+  home.Write("E/site.ini", "[Site]\r\nProcID=E\r\n");
+  home.Write("E/E.ste", "Series,\"Temp\x1b[2J\",T,0x30,C\r\n\"Bogus\a\",1\r\n");
+  auto catalog = Run({"catalog", home / "E"});
+  EXPECT_EQ(catalog.out, "index,name,id,kind\n0,\"Temp\\x1B[2J\",T,A\n");
+  EXPECT_EQ(catalog.err, "smtool: " + home / "E/E.ste" + ":2: unknown entry \"Bogus\\x07\"\n");
+}
+
 TEST_F(SmtoolDamagedInputTest, ImportRefusesNonFiniteNumbersAndControlBytesNamingFileAndLine) {
   const std::string csv = home.Write("in.csv", Csv("T", 1, 1));
   EXPECT_EQ(Run({"import-csv", csv, home / "S", "--utc-offset", "nan"}).exit_code, 2);
