@@ -76,9 +76,10 @@ int KindFor(const CsvImportOptions& options, const std::string& name) {
 }
 
 // The identifier of each column: an existing series of that name, or a new
-// series whose identifier is its name.
-std::vector<std::string> ColumnIds(const CsvTable& table, SiteDescriptionFile& d, const CsvImportOptions& options,
-                                   std::vector<SeriesDescription>& added) {
+// series whose identifier is its name. Errors name the header line.
+std::vector<std::string> ColumnIds(const std::string& path, const CsvTable& table, SiteDescriptionFile& d,
+                                   const CsvImportOptions& options, std::vector<SeriesDescription>& added) {
+  const std::string header = path + ":1: ";
   std::vector<std::string> ids;
   for (const std::string& name : table.names) {
     auto known = std::find_if(d.site.series.begin(), d.site.series.end(),
@@ -87,11 +88,12 @@ std::vector<std::string> ColumnIds(const CsvTable& table, SiteDescriptionFile& d
       ids.push_back(known->id);
       continue;
     }
-    if (name.size() > kMaxSeriesIdBytes) throw std::runtime_error("series name too long for an identifier: " + name);
+    if (name.size() > kMaxSeriesIdBytes)
+      throw std::runtime_error(header + "series name too long for an identifier: " + name);
     auto clash = std::find_if(d.site.series.begin(), d.site.series.end(),
                               [&](const SeriesDescription& s) { return s.id == name; });
     if (clash != d.site.series.end())
-      throw std::runtime_error("new series " + name + " would take the identifier of series " + clash->name);
+      throw std::runtime_error(header + "new series " + name + " would take the identifier of series " + clash->name);
     SeriesDescription s{name, name, KindFor(options, name), ""};
     d.site.series.push_back(s);
     added.push_back(s);
@@ -100,7 +102,7 @@ std::vector<std::string> ColumnIds(const CsvTable& table, SiteDescriptionFile& d
   for (size_t a = 0; a < ids.size(); ++a)
     for (size_t b = a + 1; b < ids.size(); ++b)
       if (ids[a] == ids[b])
-        throw std::runtime_error("columns " + table.names[a] + " and " + table.names[b] + " are the same series");
+        throw std::runtime_error(header + "columns " + table.names[a] + " and " + table.names[b] + " are the same series");
   return ids;
 }
 
@@ -166,7 +168,7 @@ CsvImportResult ImportCsvFile(const std::string& csv_path, const std::string& si
                              ", not " + FormatOffsetHours(*options.utc_offset_hours));
   }
   std::vector<SeriesDescription> added;
-  std::vector<std::string> ids = ColumnIds(table, d, options, added);
+  std::vector<std::string> ids = ColumnIds(csv_path, table, d, options, added);
   const LogMillis to_utc = options.local_times ? HoursToMillis(d.site.utc_offset_hours) : 0;
   DataRecords records = ToRecords(csv_path, table, ids, to_utc);
   // "<path>:<line>: " of the first line holding a record of that UTC time.
