@@ -42,7 +42,10 @@ bool DefineBatch(TAirspace& airspace, long long start_day, long long end_day) {
   ComputeDays(airspace, DayMode::Batch);
   airspace.ReleaseData();
   WriteBatchFile(airspace, path);
-  for (auto& item : airspace.report_items) item->batch_day_values.clear();
+  for (auto& item : airspace.report_items) {
+    item->batch_day_values.clear();
+    item->batch_day_logged.clear();
+  }
   airspace.batches = LoadBatches(airspace);
   return true;
 }
@@ -54,8 +57,13 @@ void WriteBatchFile(TAirspace& airspace, const std::string& path) {
   size_t days = airspace.report_items.empty() ? 0 : airspace.report_items[0]->batch_day_values.size();
   for (size_t p = 0; p < days; ++p) {
     cells.assign(1, FormatDateTime("yyyy-mm-dd", airspace.range_start + static_cast<double>(p), FixedFormats()));
-    for (const auto& item : airspace.report_items)
-      cells.push_back(p < item->batch_day_values.size() ? FormatSignificant5(item->batch_day_values[p], 2) : "");
+    for (const auto& item : airspace.report_items) {
+      // A day without a record of the column's series has no figure: its
+      // cell stays empty and out of the batch's mean.
+      const bool logged = p >= item->batch_day_logged.size() || item->batch_day_logged[p];
+      const bool known = p < item->batch_day_values.size() && logged;
+      cells.push_back(known ? FormatSignificant5(item->batch_day_values[p], 2) : "");
+    }
     lines.push_back(JoinCommaText(cells));
   }
   WriteLinesAtomically(path, lines);

@@ -21,6 +21,7 @@ void ComputeDays(TAirspace& airspace, DayMode mode) {
       item->view_day_logged = airspace.scope.DaysWithRecords(*item->expression);
     } else {
       item->batch_day_values.assign(static_cast<size_t>(days), 0.0f);
+      item->batch_day_logged = airspace.scope.DaysWithRecords(*item->expression);
     }
   }
   auto store = [&](size_t i, int day, float value, bool valid) {

@@ -99,7 +99,8 @@ std::vector<std::unique_ptr<TBatch>> LoadBatches(TAirspace& airspace) {
     if (!day) continue;
     busy.Step();
     try {
-      if (auto batch = ReadBatch(airspace, airspace.site().batch_folder + name, *day)) batches.push_back(std::move(batch));
+      auto batch = ReadBatch(airspace, airspace.site().batch_folder + name, *day);
+      if (batch) batches.push_back(std::move(batch));
     } catch (const std::exception& e) {
       ReportError(ctx, e.what(), 100);
     }

@@ -102,7 +102,8 @@ std::vector<std::string> ColumnIds(const std::string& path, const CsvTable& tabl
   for (size_t a = 0; a < ids.size(); ++a)
     for (size_t b = a + 1; b < ids.size(); ++b)
       if (ids[a] == ids[b])
-        throw std::runtime_error(header + "columns " + table.names[a] + " and " + table.names[b] + " are the same series");
+        throw std::runtime_error(header + "columns " + table.names[a] + " and " + table.names[b] +
+                                 " are the same series");
   return ids;
 }
 

@@ -69,6 +69,14 @@ TEST_F(ReportDaysTest, DaysWithoutARecordStayOutOfTheViewMeans) {
   EXPECT_EQ(lines[1], "1,28.0,N/A,5.0");
   // (22 + 23 + 24 + 27 + 28) / 5 and (2 + 3 + 4) / 3.
   EXPECT_EQ(lines[2], "7,24.8,3.0,5.0");
+
+  // A batch leaves those days' cells empty, and its mean leaves them out.
+  TAirspace& house = *site->airspaces[0];
+  ASSERT_TRUE(DefineBatch(house, kFirstDay + 4, kFirstDay + 5));
+  EXPECT_EQ(ReadLines(folder + "/batches/H" + std::to_string(kFirstDay + 4) + ".bch"),
+            (std::vector<std::string>{"Date,Temp,Dead,Constant", "2026-01-05,24.00,4.00,5.00", "2026-01-06,,,5.00"}));
+  ASSERT_EQ(house.batches.size(), 1u);
+  EXPECT_EQ(house.batches[0]->texts, (std::vector<std::string>{"2026-01-05", "24.0 ", "4.0 ", "5.0 "}));
 }
 
 TEST_F(ReportDaysTest, ABadOrLateStoredStartStillOpensTheSite) {

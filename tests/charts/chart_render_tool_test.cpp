@@ -107,7 +107,8 @@ TEST_F(ChartRenderTool, SeriesColoursStandWhereTheirValuesAre) {
   const std::string nowhere = home / "missing/c.png";
   r = Run({"chart", folder, "--chart", "C", "--out", nowhere});
   EXPECT_EQ(r.exit_code, 1);
-  EXPECT_NE(r.err.find("smtool: Cannot write " + nowhere + ": No such file or directory\n"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("smtool: Cannot write " + nowhere + ": No such file or directory\n"), std::string::npos)
+      << r.err;
 }
 
 }  // namespace

@@ -40,7 +40,8 @@ TEST_F(SmtoolDamagedInputTest, AProcIdIsAPlainFileName) {
   home.Write("sites/G/site.ini", "[Site]\r\nProcID=../../X\r\n");
   auto stored = Run({"import-csv", csv, home / "sites/G"});
   EXPECT_EQ(stored.exit_code, 1);
-  EXPECT_EQ(stored.err, "smtool: " + home / "sites/G/site.ini" + ": [Site] ProcID \"../../X\" is not a plain file name\n");
+  EXPECT_EQ(stored.err,
+            "smtool: " + home / "sites/G/site.ini" + ": [Site] ProcID \"../../X\" is not a plain file name\n");
   EXPECT_EQ(Run({"catalog", home / "sites/G"}).exit_code, 1);
   EXPECT_TRUE(ListFiles(home.path(), "X*").empty());
   EXPECT_FALSE(FileExists(home / "X.ste"));
@@ -60,7 +61,8 @@ TEST_F(SmtoolDamagedInputTest, ImportRefusesNonFiniteNumbersAndControlBytesNamin
   struct Case {
     std::string text, message;
   } cases[] = {
-      {std::string("DATE,TIME,T\r\n2026-01-01,00:15,1\r\n2026-01-01\0,00:30,2\r\n", 48), ":3: control character \\x00 in the line"},
+      {std::string("DATE,TIME,T\r\n2026-01-01,00:15,1\r\n2026-01-01\0,00:30,2\r\n", 48),
+       ":3: control character \\x00 in the line"},
       {"DATE,TIME,T\r\n2026-01-01,00:15,nan\r\n", ":2: bad number \"nan\""},
       {"DATE,TIME,T\r\n2026-01-01,00:15,1e308\r\n", ":2: bad number \"1e308\""},
       {"DATE,TIME,T\r\n\r\n1850-01-01,00:15,1\r\n", ":3: record time out of range"},
