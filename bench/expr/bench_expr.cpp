@@ -38,7 +38,7 @@ class Source : public ExprSource, public SeriesCatalogue {
   std::string SiteConstant(const std::string&) const override { return "1"; }
   const TableLookup* Table(const std::string&) const override { return nullptr; }
   int NumDays() const override { return num_days; }
-  int ReportInterval() const override { return 900; }
+  int LoadInterval() const override { return 900; }
 
   std::map<std::string, TDataSeries> all_;
   int num_days = kDays;

@@ -1,5 +1,6 @@
 #include "airspace/airspace.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -27,18 +28,29 @@ std::unique_ptr<TAirspace> TAirspace::Create(TSite& site, const std::string& ent
   a->DayStart = day_start ? *day_start : 0;
   a->live_end = a->LiveEndOf(site.LastRecord());
 
-  if (site.user_ini.ValueExists(a->name, "LiveBatchStart")) {
-    std::string text = site.user_ini.ReadString(a->name, "LiveBatchStart", "");
-    long long day;
-    if (!TryParseInt(text, day)) throw std::runtime_error("'" + text + "' is not a valid integer value");
-    a->SetLiveStart(day);
-  } else {
-    a->SetLiveStart(Truncate(a->live_end - 30));
-  }
+  a->SetLiveStart(a->StoredLiveStart());
   a->LoadChartViewList();
   a->LoadReportColumns();
   BuildViews(*a);
   return a;
+}
+
+long long TAirspace::StoredLiveStart() const {
+  const long long fallback = Truncate(live_end - 30);
+  const IniFile& user_ini = site().user_ini;
+  if (!user_ini.ValueExists(name, "LiveBatchStart")) return fallback;
+  std::string text = user_ini.ReadString(name, "LiveBatchStart", "");
+  long long day;
+  if (!TryParseInt(text, day)) {
+    // One bad value must not close the site: it is logged and the default taken.
+    ReportError(site().ctx,
+                user_ini.Path() + ": [" + name + "] LiveBatchStart: '" + EscapeControls(text) +
+                    "' is not a valid integer value",
+                100);
+    return fallback;
+  }
+  // A start after the data would give views that end before they begin.
+  return std::min<long long>(day, Truncate(live_end) - 1);
 }
 
 TDateTime TAirspace::LiveEndOf(TDateTime last_record) const {

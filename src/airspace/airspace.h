@@ -15,13 +15,15 @@ namespace sm {
 
 class TAirspace {
  public:
-  // Builds the airspace from its [Airspaces] entry ("House 1(H1)"). Throws
-  // when its stored LiveBatchStart is not a whole number.
+  // Builds the airspace from its [Airspaces] entry ("House 1(H1)").
   static std::unique_ptr<TAirspace> Create(TSite& site, const std::string& entry);
 
   // Live batch start := that day at the day start, not before the first
   // logged day; live days follow.
   void SetLiveStart(long long day);
+  // smuser.ini's LiveBatchStart, no later than the last whole day of data;
+  // 30 days before the live end when missing or not a whole number (logged).
+  long long StoredLiveStart() const;
   void LoadReportColumns();
   void LoadChartViewList();
   // Frees the rows of every data series.

@@ -1,11 +1,14 @@
 #include "airspace/batches.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 
 #include "airspace/report.h"
 #include "core/comma_text.h"
 #include "core/files.h"
+#include "core/folder_lock.h"
 #include "core/numbers.h"
 
 namespace sm {
@@ -18,11 +21,16 @@ std::string BatchFilePath(const TAirspace& airspace, long long start_day) {
 
 bool DefineBatch(TAirspace& airspace, long long start_day, long long end_day) {
   TSite& site = airspace.site();
+  if (start_day > end_day) {
+    site.ctx.ui.ShowMessage("The batch start must not be later than its end", MessageKind::Warning, kButtonOk);
+    return false;
+  }
   if (site.FirstRecord() > static_cast<double>(start_day) || static_cast<double>(end_day) > airspace.live_end) {
     site.ctx.ui.ShowMessage("Batch dates must be within batch parameters", MessageKind::Warning, kButtonOk);
     return false;
   }
   const std::string path = BatchFilePath(airspace, start_day);
+  FolderLock lock(site.folder);
   airspace.range_start = static_cast<double>(start_day) + airspace.DayStart;
   airspace.range_end = static_cast<double>(end_day) + 1 + airspace.DayStart;
   airspace.scope.Load(
@@ -34,7 +42,10 @@ bool DefineBatch(TAirspace& airspace, long long start_day, long long end_day) {
   ComputeDays(airspace, DayMode::Batch);
   airspace.ReleaseData();
   WriteBatchFile(airspace, path);
-  for (auto& item : airspace.report_items) item->batch_day_values.clear();
+  for (auto& item : airspace.report_items) {
+    item->batch_day_values.clear();
+    item->batch_day_logged.clear();
+  }
   airspace.batches = LoadBatches(airspace);
   return true;
 }
@@ -46,8 +57,13 @@ void WriteBatchFile(TAirspace& airspace, const std::string& path) {
   size_t days = airspace.report_items.empty() ? 0 : airspace.report_items[0]->batch_day_values.size();
   for (size_t p = 0; p < days; ++p) {
     cells.assign(1, FormatDateTime("yyyy-mm-dd", airspace.range_start + static_cast<double>(p), FixedFormats()));
-    for (const auto& item : airspace.report_items)
-      cells.push_back(p < item->batch_day_values.size() ? FormatSignificant5(item->batch_day_values[p], 2) : "");
+    for (const auto& item : airspace.report_items) {
+      // A day without a record of the column's series has no figure: its
+      // cell stays empty and out of the batch's mean.
+      const bool logged = p >= item->batch_day_logged.size() || item->batch_day_logged[p];
+      const bool known = p < item->batch_day_values.size() && logged;
+      cells.push_back(known ? FormatSignificant5(item->batch_day_values[p], 2) : "");
+    }
     lines.push_back(JoinCommaText(cells));
   }
   WriteLinesAtomically(path, lines);
@@ -65,7 +81,10 @@ bool DeleteBatch(TAirspace& airspace, size_t batch_index, bool ask) {
                                               kButtonYes | kButtonNo | kButtonCancel);
     if (answer != MessageAnswer::Yes) return false;
   }
-  if (!DeleteFile(batch.file)) throw std::runtime_error("Cannot delete " + batch.file);
+  {
+    FolderLock lock(airspace.site().folder);
+    if (!DeleteFile(batch.file)) throw std::runtime_error("Cannot delete " + batch.file + ": " + std::strerror(errno));
+  }
   airspace.batches = LoadBatches(airspace);
   return true;
 }

@@ -19,7 +19,8 @@ std::string BatchFilePath(const TAirspace& airspace, long long start_day);
 bool DefineBatch(TAirspace& airspace, long long start_day, long long end_day);
 
 // The batch's daily values as a file: "Date" and the columns' short names,
-// then one line per day with 2-decimal values.
+// then one line per day with 2-decimal values, empty on a day without a
+// record of the column's series.
 void WriteBatchFile(TAirspace& airspace, const std::string& path);
 
 // Deletes a stored batch's file and reloads the batches. With `ask`, the

@@ -28,8 +28,16 @@ TDataItem::TDataItem(ExprScope& scope, const std::string& definition, const std:
 void TDataItem::Init(ExprScope& scope, const std::string& definition, const std::string& item_name) {
   name = item_name;
   short_name = name.substr(0, name.find('_'));
-  expression = scope.Build(RemoveBracketed(definition, true));
+  std::vector<std::string> missing;
+  expression = scope.Build(RemoveBracketed(definition, true), &missing);
   invalid = expression == nullptr;
+  // Templates serve sites with other sensors, so a missing series is left
+  // out; said once per column and site, or a figure changes unexplained.
+  if (!invalid)
+    for (const std::string& series : missing) {
+      std::string message = "Series " + EscapeControls(series) + " not found: left out of " + EscapeControls(name);
+      if (scope.site().noted_messages.insert(message).second) ReportError(scope.site().ctx, message, 100);
+    }
 }
 
 ReportAttributes ParseReportAttributes(const std::string& definition) {

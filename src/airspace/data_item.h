@@ -56,8 +56,12 @@ class TReportDI : public TDataItem {
   double low = -1, high = -1;
   std::array<std::vector<float>, 3> model_values;  // per live-batch day: low, value, high
   std::vector<float> batch_day_values;
+  std::vector<bool> batch_day_logged;  // as view_day_logged, for a batch being defined
   std::vector<float> view_day_values;
   std::vector<bool> view_day_valid;
+  // Per day: a series the column reads has a record; other days stay out
+  // of the view means.
+  std::vector<bool> view_day_logged;
 
   // Keeps the longest value text shown so far.
   void NoteText(const std::string& text);

@@ -1,6 +1,7 @@
 #include "airspace/expr_scope.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "core/text.h"
 #include "expr/parser.h"
@@ -26,9 +27,10 @@ ExprScope::ExprScope(TSite& site, std::string section, std::string code)
 
 ExprScope::~ExprScope() = default;
 
-std::unique_ptr<TExpr> ExprScope::Build(const std::string& text) {
+std::unique_ptr<TExpr> ExprScope::Build(const std::string& text, std::vector<std::string>* missing) {
   TParser parser(*this);
   std::unique_ptr<TExpr> tree = parser.Parse(text, code_);
+  if (missing) *missing = parser.MissingNames();
   if (!tree) return nullptr;
   std::vector<std::string> names;
   CollectSeriesNames(*tree, names);
@@ -79,9 +81,11 @@ void ExprScope::Load(TDateTime& start, TDateTime& end, double day_start, int int
 }
 
 void ExprScope::EvaluateDays(const std::vector<TExpr*>& trees,
-                             const std::function<void(size_t, int, float, bool)>& store) {
+                             const std::function<void(size_t, int, float, bool)>& store,
+                             const std::function<void(size_t, const std::string&)>& failed) {
   RangeLoadState& state = RangeLoad(site_.ctx);
   const int days = state.NumDays;
+  const size_t rows_per_day = static_cast<size_t>(86400 / std::max(state.Interval, 1));
   struct Copy {
     std::vector<float> values;
     std::vector<uint8_t> status;
@@ -89,10 +93,10 @@ void ExprScope::EvaluateDays(const std::vector<TExpr*>& trees,
   std::vector<Copy> copies;
   for (auto& s : data_series_) copies.push_back({std::move(s->values), std::move(s->status)});
   for (int d = 0; d < days; ++d) {
-    const size_t first = static_cast<size_t>(d) * kRowsPerDay;
+    const size_t first = static_cast<size_t>(d) * rows_per_day;
     for (size_t i = 0; i < data_series_.size(); ++i) {
       auto day_part = [&](const auto& all, auto& out) {
-        size_t begin = std::min(first, all.size()), end = std::min(first + kRowsPerDay, all.size());
+        size_t begin = std::min(first, all.size()), end = std::min(first + rows_per_day, all.size());
         out.assign(all.begin() + static_cast<std::ptrdiff_t>(begin), all.begin() + static_cast<std::ptrdiff_t>(end));
       };
       day_part(copies[i].values, data_series_[i]->values);
@@ -101,11 +105,41 @@ void ExprScope::EvaluateDays(const std::vector<TExpr*>& trees,
     state.NumDays = 1;
     for (size_t t = 0; t < trees.size(); ++t) {
       bool valid = true;
-      float value = trees[t]->EvalFirst(valid);
+      float value = 0;
+      try {
+        value = trees[t]->EvalFirst(valid);
+      } catch (const std::exception& e) {
+        if (!failed) throw;
+        failed(t, e.what());
+        valid = false;
+      }
       store(t, d, value, valid);
     }
   }
   if (days == 0) state.NumDays = 0;
+}
+
+std::vector<bool> ExprScope::DaysWithRecords(const TExpr& tree) {
+  const RangeLoadState& state = RangeLoad(site_.ctx);
+  const size_t days = static_cast<size_t>(std::max(state.NumDays, 0));
+  const size_t rows_per_day = static_cast<size_t>(86400 / std::max(state.Interval, 1));
+  std::vector<std::string> names;
+  CollectSeriesNames(tree, names);
+  std::vector<const TDataSeries*> series;
+  for (const std::string& name : names)
+    if (const TDataSeries* s = DataSeries(name); s && std::find(series.begin(), series.end(), s) == series.end())
+      series.push_back(s);
+  std::vector<bool> logged(days, series.empty());
+  for (const TDataSeries* s : series)
+    for (size_t d = 0; d < days; ++d) {
+      if (logged[d]) continue;
+      const size_t begin = std::min(d * rows_per_day, s->status.size());
+      const size_t end = std::min(begin + rows_per_day, s->status.size());
+      logged[d] = std::find(s->status.begin() + static_cast<std::ptrdiff_t>(begin),
+                            s->status.begin() + static_cast<std::ptrdiff_t>(end), uint8_t{1}) !=
+                  s->status.begin() + static_cast<std::ptrdiff_t>(end);
+    }
+  return logged;
 }
 
 std::optional<std::string> ExprScope::KindOf(const std::string& name) const {
@@ -121,7 +155,12 @@ TDataSeries* ExprScope::DataSeries(const std::string& name) {
 }
 
 std::string ExprScope::SiteConstant(const std::string& name) const {
-  return site_.site_ini.ReadString(section_, name, "1");
+  std::string text = site_.site_ini.ReadString(section_, name, "1");
+  double value;
+  if (!TryParseDouble(text, value))
+    throw std::runtime_error(site_.site_ini.Path() + ": [" + section_ + "] " + name + ": '" + EscapeControls(text) +
+                             "' is not a valid floating point value");
+  return text;
 }
 
 const TableLookup* ExprScope::Table(const std::string& name) const {
@@ -134,6 +173,6 @@ const TableLookup* ExprScope::Table(const std::string& name) const {
 
 int ExprScope::NumDays() const { return RangeLoad(site_.ctx).NumDays; }
 
-int ExprScope::ReportInterval() const { return site_.ctx.startup.report_interval; }
+int ExprScope::LoadInterval() const { return RangeLoad(site_.ctx).Interval; }
 
 }  // namespace sm

@@ -24,8 +24,9 @@ class ExprScope : public ExprSource, public SeriesCatalogue {
 
   // Parses a definition and attaches it: the series it names become data
   // series, the tree is bound, its constants noted. Nothing when the text
-  // gives no tree.
-  std::unique_ptr<TExpr> Build(const std::string& text);
+  // gives no tree. `missing` receives the names left out because they are
+  // not catalogued.
+  std::unique_ptr<TExpr> Build(const std::string& text, std::vector<std::string>* missing = nullptr);
 
   // Adds a data series for each catalogued name not yet held.
   void AddDataSeries(const std::vector<std::string>& names);
@@ -40,10 +41,17 @@ class ExprScope : public ExprSource, public SeriesCatalogue {
             const std::function<void()>& prepare, const std::string& dump_name);
 
   // Evaluates each tree day by day as the report does: each data series cut
-  // to the day's 96 rows, NumDays 1, EvalFirst alone. `store` receives
-  // (tree index, day, value, valid).
+  // to the day's rows (86400 / the load's interval), NumDays 1, EvalFirst alone. `store` receives
+  // (tree index, day, value, valid). A tree whose evaluation throws (a site
+  // constant that is no number) goes to `failed` (tree index, message) and
+  // is stored as 0, invalid; without `failed` the error goes on.
   void EvaluateDays(const std::vector<TExpr*>& trees,
-                    const std::function<void(size_t, int, float, bool)>& store);
+                    const std::function<void(size_t, int, float, bool)>& store,
+                    const std::function<void(size_t, const std::string&)>& failed = {});
+
+  // Per day of the loaded range: whether any series the tree reads has a
+  // record that day. A tree that reads no series has every day.
+  std::vector<bool> DaysWithRecords(const TExpr& tree);
 
   TSite& site() { return site_; }
   const std::string& code() const { return code_; }
@@ -57,7 +65,7 @@ class ExprScope : public ExprSource, public SeriesCatalogue {
   std::string SiteConstant(const std::string& name) const override;
   const TableLookup* Table(const std::string& name) const override;
   int NumDays() const override;
-  int ReportInterval() const override;
+  int LoadInterval() const override;
 
  private:
   TSite& site_;

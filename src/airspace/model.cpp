@@ -5,8 +5,10 @@
 
 #include "core/comma_text.h"
 #include "core/files.h"
+#include "core/folder_lock.h"
 #include "core/numbers.h"
 #include "core/text.h"
+#include "logdata/csv_data.h"
 #include "logdata/busy_display.h"
 
 namespace sm {
@@ -63,7 +65,23 @@ void LoadModel(TAirspace& airspace, TMyLogMgr& manager) {
   airspace.model_loaded = true;
 }
 
+void CheckModelFile(const std::string& path) {
+  CsvTable table;
+  try {
+    table = ParseCsvData(ReadFileBytes(path));
+  } catch (const CsvError& e) {
+    throw std::runtime_error(path + ":" + std::to_string(e.line()) + ": " + e.what() + "; no model data loaded");
+  }
+  if (table.layout != CsvLayout::Model) throw std::runtime_error(path + ":1: a model file begins with Date");
+  if (table.RowCount() == 0) throw std::runtime_error(path + ": the model file holds no rows");
+}
+
 void ImportModel(TAirspace& airspace, const std::string& file_name) {
+  if (!IsPlainFileName(file_name))
+    throw std::runtime_error("\"" + EscapeControls(file_name) + "\" is not a file of the model folder");
+  // The library leaves out a file it cannot read whole and delivers nothing
+  // for it, which would show as model values of 0 and coloured cells.
+  CheckModelFile(airspace.site().model_folder + file_name);
   auto manager = airspace.site().CreateSourceLogMgr("mdldata," + file_name + "," + " " + "," + "csv");
   LoadModel(airspace, *manager);
 }
@@ -99,6 +117,10 @@ bool SaveAsModel(TAirspace& airspace, const TBatch& batch, const std::string& pa
   std::vector<std::pair<std::string, size_t>> exported;  // model name, batch column
   for (const auto& item : airspace.report_items) {
     if (item->model_name.empty()) continue;
+    // Two columns may share a model name; a file naming it twice could not
+    // be read back.
+    auto same = [&](const auto& e) { return IEquals(e.first, item->model_name); };
+    if (std::any_of(exported.begin(), exported.end(), same)) continue;
     for (size_t c = 0; c < header.size(); ++c)
       if (IEquals(header[c], item->short_name)) {
         exported.emplace_back(item->model_name, c);
@@ -117,6 +139,7 @@ bool SaveAsModel(TAirspace& airspace, const TBatch& batch, const std::string& pa
     for (const auto& [model_name, column] : exported) cells.push_back(column < rows[r].size() ? rows[r][column] : "");
     lines.push_back(ReplaceAll(JoinCommaText(cells), "\"", ""));
   }
+  FolderLock lock(airspace.site().folder);
   WriteLinesAtomically(path, lines);
   return true;
 }

@@ -22,7 +22,12 @@ bool FindModelSeries(TReportDI& item, const TMyLogMgr& manager);
 // values, then computes the views' model texts.
 void LoadModel(TAirspace& airspace, TMyLogMgr& manager);
 
-// Imports a model file of the model folder (by name).
+// Throws, naming the file and the reason, when the model file cannot be
+// read whole, is not in the model layout or holds no rows.
+void CheckModelFile(const std::string& path);
+
+// Imports a model file of the model folder (by name). A file that is
+// refused or empty throws before any model value changes.
 void ImportModel(TAirspace& airspace, const std::string& file_name);
 
 // The views' model texts: per item, the mean of each model series over the

@@ -18,11 +18,13 @@ void ComputeDays(TAirspace& airspace, DayMode mode) {
     if (mode == DayMode::View) {
       item->view_day_values.assign(static_cast<size_t>(days), 0.0f);
       item->view_day_valid.assign(static_cast<size_t>(days), false);
+      item->view_day_logged = airspace.scope.DaysWithRecords(*item->expression);
     } else {
       item->batch_day_values.assign(static_cast<size_t>(days), 0.0f);
+      item->batch_day_logged = airspace.scope.DaysWithRecords(*item->expression);
     }
   }
-  airspace.scope.EvaluateDays(trees, [&](size_t i, int day, float value, bool valid) {
+  auto store = [&](size_t i, int day, float value, bool valid) {
     TReportDI& item = *airspace.report_items[i];
     if (mode == DayMode::View) {
       item.view_day_values[static_cast<size_t>(day)] = value;
@@ -30,7 +32,22 @@ void ComputeDays(TAirspace& airspace, DayMode mode) {
     } else {
       item.batch_day_values[static_cast<size_t>(day)] = value;
     }
+  };
+  if (mode == DayMode::Batch) {
+    // A batch file holds every column's figure: one that cannot be had
+    // stops the batch with its message.
+    airspace.scope.EvaluateDays(trees, store);
+    return;
+  }
+  // In the report one bad value (a site constant that is no number) costs
+  // its own column, said once, and not the whole report.
+  std::vector<bool> failed(trees.size(), false);
+  airspace.scope.EvaluateDays(trees, store, [&](size_t i, const std::string& message) {
+    if (!failed[i]) ReportError(airspace.site().ctx, message, 200);
+    failed[i] = true;
   });
+  for (size_t i = 0; i < failed.size(); ++i)
+    if (failed[i]) airspace.report_items[i]->view_day_logged.assign(static_cast<size_t>(days), false);
 }
 
 namespace {
@@ -48,17 +65,23 @@ bool Restricted(const TReportDI& item, const TReportDI* pigs) {
 }
 
 std::string ViewMean(const TReportDI& item, const TReportDI* pigs, bool restricted, int first, int days) {
-  if (days <= 0) return "N/A";
   double sum = 0;
+  int counted = 0;
   for (int d = first; d < first + days; ++d) {
     const size_t i = static_cast<size_t>(d);
     if (restricted) {
       bool has_pigs = i < pigs->view_day_values.size() && pigs->view_day_valid[i] && pigs->view_day_values[i] != 0;
       if (!has_pigs) return "N/A";
     }
-    if (i < item.view_day_values.size()) sum += item.view_day_values[i];
+    // A day without a single record of the column's series is no figure (a
+    // dead logger), not a zero.
+    if (i < item.view_day_values.size() && item.view_day_logged[i]) {
+      sum += item.view_day_values[i];
+      ++counted;
+    }
   }
-  double mean = sum / days;
+  if (counted == 0) return "N/A";
+  double mean = sum / counted;
   // A non-finite mean can only come from non-finite data; it is no figure.
   if (!std::isfinite(mean)) return "N/A";
   return FormatSignificant5(mean, item.decimals);

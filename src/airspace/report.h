@@ -16,9 +16,10 @@ enum class DayMode { View, Batch };
 // view day values (and validity) or its batch day values.
 void ComputeDays(TAirspace& airspace, DayMode mode);
 
-// Loads the live batch once and gives every view without value texts its
-// means; the pigs rule turns water and feed means into "N/A" over days
-// without pigs.
+// Loads the live batch once (at ReportInterval) and gives every view
+// without value texts its means. A day on which none of a column's series
+// has a record stays out of that column's means; a view with no day left is
+// "N/A", and so are water and feed means over days without pigs.
 void ComputeViews(TAirspace& airspace);
 
 // What showing the report computes: the views when not computed yet, then

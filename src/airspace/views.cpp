@@ -53,7 +53,7 @@ std::optional<double> ColumnMean(const std::vector<std::vector<std::string>>& ro
   return sum / count;
 }
 
-std::unique_ptr<TBatch> ReadBatch(TAirspace& airspace, const std::string& path) {
+std::unique_ptr<TBatch> ReadBatch(TAirspace& airspace, const std::string& path, long long day) {
   std::vector<std::vector<std::string>> rows;
   for (const std::string& line : ReadLines(path)) rows.push_back(SplitCommaText(line));
   if (rows.size() < 2) return nullptr;
@@ -61,6 +61,9 @@ std::unique_ptr<TBatch> ReadBatch(TAirspace& airspace, const std::string& path) 
   auto first = rows[1].empty() ? std::nullopt : TryStrToDate(rows[1][0], fixed);
   auto last = rows.back().empty() ? std::nullopt : TryStrToDate(rows.back()[0], fixed);
   if (!first || !last) throw std::runtime_error("Batch file " + path + " has no readable dates");
+  // The name's day is the batch's first day: "H145311.bch" is House 1's
+  // batch of day 45311, not House 14's of day 5311.
+  if (Truncate(*first) != day) return nullptr;
   auto batch = std::make_unique<TBatch>();
   batch->file = path;
   batch->start = *first;
@@ -92,14 +95,30 @@ std::vector<std::unique_ptr<TBatch>> LoadBatches(TAirspace& airspace) {
   std::vector<std::unique_ptr<TBatch>> batches;
   std::vector<std::string> files = ListFiles(airspace.site().batch_folder, airspace.code + "*.bch");
   for (const std::string& name : files) {
+    const std::optional<long long> day = BatchFileDay(airspace.code, name);
+    if (!day) continue;
     busy.Step();
     try {
-      if (auto batch = ReadBatch(airspace, airspace.site().batch_folder + name)) batches.push_back(std::move(batch));
+      auto batch = ReadBatch(airspace, airspace.site().batch_folder + name, *day);
+      if (batch) batches.push_back(std::move(batch));
     } catch (const std::exception& e) {
       ReportError(ctx, e.what(), 100);
     }
   }
   return batches;
+}
+
+std::optional<long long> BatchFileDay(std::string_view code, std::string_view file_name) {
+  constexpr std::string_view kExtension = ".bch";
+  if (file_name.size() <= code.size() + kExtension.size()) return std::nullopt;
+  if (!IEquals(file_name.substr(0, code.size()), code)) return std::nullopt;
+  if (!IEquals(file_name.substr(file_name.size() - kExtension.size()), kExtension)) return std::nullopt;
+  std::string_view day = file_name.substr(code.size(), file_name.size() - code.size() - kExtension.size());
+  // Digits as a day number is written: no sign, no leading zero, no more
+  // than a date can need.
+  if (day.size() > 7 || day.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
+  if (day.size() > 1 && day[0] == '0') return std::nullopt;
+  return std::stoll(std::string(day));
 }
 
 int SpanDays(TDateTime start, TDateTime end) { return static_cast<int>(std::floor(end - start + 0.5)); }

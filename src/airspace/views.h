@@ -3,7 +3,9 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/datetime.h"
@@ -34,7 +36,15 @@ class TBatch {
 // current-batch view.
 void BuildViews(TAirspace& airspace);
 
-// The airspace's batch files ("<code>*.bch" in the batches folder), each
+// The start day in the name of a batch file of the airspace of that code:
+// exactly the code, a day number and ".bch", as BatchFilePath names it;
+// nothing for any other name (House 1 leaves "H1045311.bch" of House 10
+// alone, and no code matches only bare day numbers).
+std::optional<long long> BatchFileDay(std::string_view code, std::string_view file_name);
+
+// The airspace's batch files ("<code><day>.bch" in the batches folder, the
+// day being the batch's first, so a longer code sharing the prefix cannot
+// claim them), each
 // re-averaged per report column. Files that cannot be read are reported and
 // left out.
 std::vector<std::unique_ptr<TBatch>> LoadBatches(TAirspace& airspace);

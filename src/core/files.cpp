@@ -9,7 +9,9 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <ctime>
 #include <stdexcept>
+#include <utility>
 
 #include "core/text.h"
 
@@ -29,6 +31,28 @@ void WriteAll(int fd, std::string_view bytes, const std::string& path) {
     }
     bytes.remove_prefix(static_cast<size_t>(n));
   }
+}
+
+// Temporary files of a target are "." + name + "." + six characters.
+bool IsTemporaryOf(std::string_view entry, std::string_view name) {
+  return entry.size() == name.size() + 8 && entry[0] == '.' && entry.substr(1, name.size()) == name &&
+         entry[name.size() + 1] == '.';
+}
+
+// A writer killed between creating its temporary file and renaming it
+// leaves the file behind; the next good write of the target removes it.
+// Only files over a minute old go: a younger one may be another writer's.
+void RemoveStaleTemporaries(const std::string& folder, const std::string& name) {
+  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (!dir) return;
+  const time_t stale = ::time(nullptr) - 60;
+  while (dirent* e = ::readdir(dir)) {
+    if (!IsTemporaryOf(e->d_name, name)) continue;
+    const std::string path = (folder.empty() ? std::string("./") : folder) + e->d_name;
+    struct stat st;
+    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_mtime < stale) ::unlink(path.c_str());
+  }
+  ::closedir(dir);
 }
 
 void SyncFolder(const std::string& folder) {
@@ -101,28 +125,45 @@ std::vector<std::string> SplitLines(std::string_view bytes) {
 
 std::vector<std::string> ReadLines(const std::string& path) { return SplitLines(ReadFileBytes(path)); }
 
-void WriteFileAtomically(const std::string& path, std::string_view bytes, unsigned mode) {
-  std::string folder = FolderOf(path);
-  std::string temp = (folder.empty() ? std::string("./") : folder) + "." + FileNameOf(path) + ".XXXXXX";
-  int fd = ::mkstemp(temp.data());
-  if (fd < 0) throw FileError("Cannot write", path);
-  try {
-    WriteAll(fd, bytes, path);
-    if (::fsync(fd) != 0) throw FileError("Cannot write", path);
-  } catch (...) {
-    ::close(fd);
-    ::unlink(temp.c_str());
-    throw;
-  }
-  ::fchmod(fd, static_cast<mode_t>(mode));
-  ::close(fd);
-  if (::rename(temp.c_str(), path.c_str()) != 0) {
+AtomicFileWriter::AtomicFileWriter(std::string path, unsigned mode) : path_(std::move(path)), mode_(mode) {
+  std::string folder = FolderOf(path_);
+  temp_ = (folder.empty() ? std::string("./") : folder) + "." + FileNameOf(path_) + ".XXXXXX";
+  fd_ = ::mkstemp(temp_.data());
+  if (fd_ < 0) throw FileError("Cannot write", path_);
+}
+
+AtomicFileWriter::~AtomicFileWriter() {
+  if (fd_ < 0) return;
+  ::close(fd_);
+  ::unlink(temp_.c_str());
+}
+
+void AtomicFileWriter::Append(std::string_view piece) {
+  if (fd_ < 0) throw std::logic_error("Append after Commit");
+  WriteAll(fd_, piece, path_);
+}
+
+void AtomicFileWriter::Commit() {
+  if (fd_ < 0) throw std::logic_error("Commit twice");
+  if (::fsync(fd_) != 0) throw FileError("Cannot write", path_);
+  ::fchmod(fd_, static_cast<mode_t>(mode_));
+  ::close(fd_);
+  fd_ = -1;
+  if (::rename(temp_.c_str(), path_.c_str()) != 0) {
     int saved = errno;
-    ::unlink(temp.c_str());
+    ::unlink(temp_.c_str());
     errno = saved;
-    throw FileError("Cannot write", path);
+    throw FileError("Cannot write", path_);
   }
+  const std::string folder = FolderOf(path_);
+  RemoveStaleTemporaries(folder, FileNameOf(path_));
   SyncFolder(folder);
+}
+
+void WriteFileAtomically(const std::string& path, std::string_view bytes, unsigned mode) {
+  AtomicFileWriter writer(path, mode);
+  writer.Append(bytes);
+  writer.Commit();
 }
 
 void WriteLinesAtomically(const std::string& path, const std::vector<std::string>& lines) {
@@ -208,6 +249,13 @@ std::vector<std::string> ListFiles(const std::string& folder, std::string_view p
   ::closedir(dir);
   std::sort(names.begin(), names.end());
   return names;
+}
+
+bool IsPlainFileName(std::string_view name) {
+  if (name.empty() || name.size() > 255 || name.find("..") != std::string_view::npos) return false;
+  for (unsigned char c : name)
+    if (c == '/' || c == '\\' || c < 0x20 || c == 0x7f) return false;
+  return true;
 }
 
 std::string FileNameOf(std::string_view path) {

@@ -28,6 +28,24 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes, unsign
 // Lines each ended with CR LF.
 void WriteLinesAtomically(const std::string& path, const std::vector<std::string>& lines);
 
+// The same as a stream: pieces go to the temporary file as they come, and
+// Commit puts it in place. Without Commit the target stays as it was.
+class AtomicFileWriter {
+ public:
+  // Throws naming the path; `mode` is the new file's permission bits.
+  explicit AtomicFileWriter(std::string path, unsigned mode = 0644);
+  ~AtomicFileWriter();
+  AtomicFileWriter(const AtomicFileWriter&) = delete;
+  AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+  void Append(std::string_view piece);
+  void Commit();
+
+ private:
+  std::string path_, temp_;
+  unsigned mode_;
+  int fd_ = -1;
+};
+
 // Copies a file, replacing the target (atomically); false on failure.
 bool CopyFileReplacing(const std::string& from, const std::string& to);
 bool DeleteFile(const std::string& path);
@@ -45,6 +63,10 @@ bool WildcardMatch(std::string_view text, std::string_view pattern);
 // The folder as an absolute, normalised path without a trailing "/", so
 // ".../Data//Demo1/" and ".../Data/Demo1" read alike.
 std::string AbsoluteFolder(std::string_view path);
+
+// A name that stays in its folder: not empty, no "/", "\\", ".." or control
+// characters. Names from files and servers must pass before they are used.
+bool IsPlainFileName(std::string_view name);
 
 std::string FileNameOf(std::string_view path);
 std::string FolderOf(std::string_view path);  // with trailing "/"

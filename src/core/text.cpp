@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace sm {
 namespace {
@@ -166,10 +167,31 @@ bool TryParseDouble(std::string_view text, double& value) {
   if (*begin == '+') ++begin;
   double parsed;
   auto [end, ec] = std::from_chars(begin, t.c_str() + t.size(), parsed);
-  // "nan" and "inf" are no amounts: a stored one would poison every sum.
-  if (ec != std::errc() || end != t.c_str() + t.size() || !std::isfinite(parsed)) return false;
+  // "nan", "inf" and amounts beyond single precision are no readings: a
+  // stored one would poison every sum.
+  if (ec != std::errc() || end != t.c_str() + t.size() || !IsSingleRange(parsed)) return false;
   value = parsed;
   return true;
+}
+
+bool IsSingleRange(double value) {
+  return std::isfinite(value) && std::fabs(value) <= static_cast<double>(std::numeric_limits<float>::max());
+}
+
+std::string EscapeControls(std::string_view text) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(text.size());
+  for (unsigned char c : text) {
+    if (c < 0x20 || c == 0x7f) {
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
 }
 
 }  // namespace sm

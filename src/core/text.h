@@ -39,6 +39,10 @@ std::string RemoveBracketed(std::string_view text, bool square);
 std::string WithTrailingSlash(std::string_view text);
 std::string WithTrailingBackslash(std::string_view text);
 
+// Control characters written as "\xNN", so that text from files and
+// listings never reaches a terminal raw.
+std::string EscapeControls(std::string_view text);
+
 // Stored paths may come from a system that separates folders with "\".
 std::string ToNativePath(std::string_view path);
 
@@ -49,6 +53,9 @@ std::string ToNativePath(std::string_view path);
 std::string SafeFileName(std::string_view name);
 
 bool TryParseInt(std::string_view text, long long& value);
+// Decimal numbers: refused when not finite or beyond single precision, the
+// precision every figure is computed in ("nan", "inf", "1e308").
 bool TryParseDouble(std::string_view text, double& value);
+bool IsSingleRange(double value);
 
 }  // namespace sm

@@ -10,7 +10,7 @@
 
 namespace sm {
 
-// Rows per day the expression layer works with (a 900-second load).
+// Rows per day of a 900-second load, the interval of charts and batches.
 constexpr int kRowsPerDay = 96;
 
 class TExpr {
@@ -31,8 +31,10 @@ class TExpr {
   std::vector<std::unique_ptr<TExpr>> args;  // in written order
 
  protected:
-  // Rows the layer considers: NumDays x 96.
+  // Rows the layer considers: NumDays x rows per day.
   int Rows() const;
+  // Rows per day of the load the rows came from (96 at 900 seconds).
+  int RowsPerDay() const;
   ExprSource* source_ = nullptr;
 };
 

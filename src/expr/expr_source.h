@@ -37,8 +37,8 @@ class ExprSource {
   virtual const TableLookup* Table(const std::string& name) const = 0;
   // Whole days of the loaded range (1 while a report evaluates one day).
   virtual int NumDays() const = 0;
-  // Seconds a row stands for, as the settings give it.
-  virtual int ReportInterval() const = 0;
+  // Seconds a row stands for: the interval of the load the rows came from.
+  virtual int LoadInterval() const = 0;
 };
 
 }  // namespace sm

@@ -114,7 +114,8 @@ float TExprRunTime::EvalFirst(bool& valid) {
   TExpr& a = *args[0];
   bool ignored = true;
   a.EvalFirst(ignored);
-  const double interval = source_ ? source_->ReportInterval() : 900;
+  // Each row stands for the interval of the load it came from.
+  const double interval = source_ ? source_->LoadInterval() : 900;
   double seconds = 0;
   const int n = Rows();
   for (int r = 0; r < n; ++r) {
@@ -132,7 +133,7 @@ float TExprRunTime::EvalFirst(bool& valid) {
 float TExprDailyTotal::DayResult(int start, bool first, bool& valid) {
   TExpr& a = *args[0];
   double sum = 0;
-  for (int r = start; r < start + kRowsPerDay; ++r) {
+  for (int r = start, end = start + RowsPerDay(); r < end; ++r) {
     valid = true;
     sum += first && r == start ? a.EvalFirst(valid) : a.EvalAt(r, valid);
   }
@@ -143,7 +144,7 @@ float TExprDailyMean::DayResult(int start, bool first, bool& valid) {
   TExpr& a = *args[0];
   double sum = 0;
   int count = 0;
-  for (int r = start; r < start + kRowsPerDay; ++r) {
+  for (int r = start, end = start + RowsPerDay(); r < end; ++r) {
     valid = true;
     float v = first && r == start ? a.EvalFirst(valid) : a.EvalAt(r, valid);
     if (valid) {
@@ -156,7 +157,7 @@ float TExprDailyMean::DayResult(int start, bool first, bool& valid) {
 
 float TExprDailyTotal::EvalFirst(bool& valid) {
   window_start_ = 0;
-  window_end_ = kRowsPerDay - 1;
+  window_end_ = RowsPerDay() - 1;
   cache_ = DayResult(0, true, valid);
   cache_valid_ = valid;
   return cache_;
@@ -164,8 +165,9 @@ float TExprDailyTotal::EvalFirst(bool& valid) {
 
 float TExprDailyTotal::EvalAt(int row, bool& valid) {
   if (row < window_start_ || row > window_end_) {
-    window_start_ = row / kRowsPerDay * kRowsPerDay;
-    window_end_ = window_start_ + kRowsPerDay - 1;
+    const int per_day = RowsPerDay();
+    window_start_ = row / per_day * per_day;
+    window_end_ = window_start_ + per_day - 1;
     cache_ = DayResult(window_start_, false, valid);
     cache_valid_ = valid;
   }

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -16,7 +17,12 @@ void TExpr::Prepare() {
   for (auto& a : args) a->Prepare();
 }
 
-int TExpr::Rows() const { return source_ ? source_->NumDays() * kRowsPerDay : 0; }
+int TExpr::RowsPerDay() const {
+  const int interval = source_ ? source_->LoadInterval() : 900;
+  return interval > 0 ? std::max(1, 86400 / interval) : kRowsPerDay;
+}
+
+int TExpr::Rows() const { return source_ ? source_->NumDays() * RowsPerDay() : 0; }
 
 bool TExprAtFunc::IsValid() const {
   if (static_cast<int>(args.size()) < MinArgs()) return false;
@@ -52,22 +58,33 @@ float TExprSeries::EvalAt(int row, bool& valid) { return ValueOfRow(offset_ + ro
 void TExprRSeries::Prepare() {
   if (!series_ || series_->prepared) return;
   std::vector<float>& v = series_->values;
-  const double limit = wide ? 65536.0 : 990.0;
   const double wrap = analog ? 65536.0 : 32768.0;
+  // The largest step taken as real; a larger one is a glitch and replaced.
+  const double most = (wide ? 65536.0 : 990.0) * (analog ? 1 : 20);
+  auto step = [&](double from, double to) {
+    double d = to - from;
+    // A counter that went back wrapped round; a finite d needs whole wraps.
+    if (d < 0 && std::isfinite(d)) d += wrap * std::ceil(-d / wrap);
+    return d;
+  };
   if (!v.empty()) {
-    double previous_reading = v[0];
+    double accepted = v[0];  // the last reading whose step was taken as real
+    double previous = v[0];
     v[0] = 0;
     for (size_t i = 1; i < v.size(); ++i) {
-      double d = static_cast<double>(v[i]) - previous_reading;
-      // A counter that went back wrapped round; a finite d needs whole wraps.
-      if (d < 0 && std::isfinite(d)) d += wrap * std::ceil(-d / wrap);
-      const double last_increment = v[i - 1];
-      if (analog) {
-        if (d > limit) d = last_increment;
-      } else if (d > 20 * limit) {
-        d = last_increment <= 20 * limit ? 2 * last_increment : 0;
+      const double reading = v[i];
+      // After a glitch the count goes on from the last good reading; a
+      // counter that settled at a new level (a reset) goes on from there.
+      double d = step(accepted, reading);
+      if (!(d <= most) && previous != accepted && step(previous, reading) <= most) d = step(previous, reading);
+      if (d <= most) {
+        accepted = reading;
+      } else {
+        const double last_increment = v[i - 1];
+        if (analog) d = last_increment;
+        else d = last_increment <= most ? 2 * last_increment : 0;
       }
-      previous_reading = v[i];
+      previous = reading;
       v[i] = static_cast<float>(d);
     }
   }

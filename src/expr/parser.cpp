@@ -23,6 +23,9 @@ void TParser::SetText(const std::string& text, const std::string& airspace_code)
   position_ = 0;
   code_ = ToUpperAscii(airspace_code);
   bad_token_ = false;
+  depth_ = 0;
+  too_deep_ = false;
+  missing_.clear();
 }
 
 char TParser::ReadChar() {
@@ -77,7 +80,15 @@ std::unique_ptr<TExpr> TParser::ParseItem() {
     case TokenKind::Function: {
       std::unique_ptr<TExprAtFunc> f = CreateFunction(ToUpperAscii(token_));
       if (!f) return nullptr;
+      if (depth_ >= kMaxNesting) {
+        // The caller's loop reads on through the rest of the text, one
+        // level at a time, so nothing recurses past the bound.
+        too_deep_ = true;
+        return nullptr;
+      }
+      ++depth_;
       ParseArguments(*f);
+      --depth_;
       node = std::move(f);
       break;
     }
@@ -131,7 +142,10 @@ std::unique_ptr<TExpr> TParser::ResolveName(std::string name) {
     }
   }
   name = with_code(name);
-  if (!catalogue_.KindOf(name)) return nullptr;
+  if (!catalogue_.KindOf(name)) {
+    missing_.push_back(name);
+    return nullptr;
+  }
   if (counter) return std::make_unique<TExprRSeries>(name, Analog(name), wide);
   return std::make_unique<TExprSeries>(name, Analog(name));
 }
@@ -139,7 +153,7 @@ std::unique_ptr<TExpr> TParser::ResolveName(std::string name) {
 std::unique_ptr<TExpr> TParser::Parse(const std::string& text, const std::string& airspace_code) {
   SetText(text, airspace_code);
   std::unique_ptr<TExpr> tree = ParseItem();
-  return bad_token_ ? nullptr : std::move(tree);
+  return bad_token_ || too_deep_ ? nullptr : std::move(tree);
 }
 
 }  // namespace sm

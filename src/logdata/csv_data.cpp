@@ -31,7 +31,7 @@ bool ParseNumber(std::string_view text, double& value) {
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
   if (text.empty()) return false;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return ec == std::errc() && end == text.data() + text.size() && std::isfinite(value);
+  return ec == std::errc() && end == text.data() + text.size() && IsSingleRange(value);
 }
 
 std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
@@ -90,6 +90,11 @@ CsvTable ParseCsvData(std::string_view text) {
     ++line_number;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (TrimView(line).empty()) continue;
+    // A NUL or other control byte would vanish when the field is trimmed.
+    for (unsigned char c : line)
+      if ((c < 0x20 && c != '\t') || c == 0x7f)
+        throw CsvError(line_number, "control character " + EscapeControls(std::string(1, static_cast<char>(c))) +
+                                        " in the line");
     SplitFields(line, fields);
     if (!have_header) {
       t = HeaderOf(fields);
@@ -109,6 +114,7 @@ CsvTable ParseCsvData(std::string_view text) {
       time = first_date + static_cast<LogMillis>(t.times.size()) * kMillisPerDay;
     }
     t.times.push_back(time);
+    t.lines.push_back(line_number);
     for (size_t k = first_value; k < fields.size(); ++k) {
       double value = 0;
       bool given = !fields[k].empty();

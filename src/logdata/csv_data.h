@@ -4,7 +4,8 @@
 // - exports: header "DATE,TIME[,SITE],<series>...", one line per record at
 //   its date (yyyy-mm-dd) and time (hh:mm or hh:mm:ss); an empty field means
 //   no value.
-// Fields are separated by "," and never quoted.
+// Fields are separated by "," and never quoted; a control character other
+// than a tab makes the line bad.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +25,7 @@ struct CsvTable {
   bool has_site_column = false;
   std::vector<std::string> names;
   std::vector<LogMillis> times;  // one per data line, in file order
+  std::vector<size_t> lines;     // the 1-based line number of each data line
   std::vector<double> values;    // data lines x names, row by row
   std::vector<uint8_t> present;  // likewise; 1 = a value was given
 

@@ -5,11 +5,13 @@
 #include <stdexcept>
 
 #include "core/files.h"
+#include "core/folder_lock.h"
 #include "core/ini_file.h"
 #include "core/text.h"
 #include "logdata/csv_data.h"
 #include "logdata/data_writer.h"
 #include "logdata/site_description.h"
+#include "logdata/site_log.h"
 
 namespace sm {
 namespace {
@@ -35,7 +37,7 @@ std::string FolderName(const std::string& folder) {
 // site.ini's ProcID, written when the file or the key is missing.
 std::string ResolveProcId(const std::string& site_folder, const CsvImportOptions& options, IniFile& site_ini,
                           bool& site_ini_changed) {
-  std::string stored = site_ini.ReadString("Site", "ProcID");
+  std::string stored = ReadProcId(site_ini);
   if (!stored.empty()) {
     if (options.proc_id && *options.proc_id != stored)
       throw std::runtime_error("site.ini names ProcID " + stored + ", not " + *options.proc_id);
@@ -43,6 +45,7 @@ std::string ResolveProcId(const std::string& site_folder, const CsvImportOptions
   }
   std::string proc_id = options.proc_id ? *options.proc_id : FolderName(site_folder);
   if (proc_id.empty()) throw std::runtime_error("no ProcID for " + site_folder);
+  CheckProcId(proc_id, "the folder name as ProcID");
   site_ini.WriteString("Site", "ProcID", proc_id);
   site_ini_changed = true;
   return proc_id;
@@ -73,9 +76,10 @@ int KindFor(const CsvImportOptions& options, const std::string& name) {
 }
 
 // The identifier of each column: an existing series of that name, or a new
-// series whose identifier is its name.
-std::vector<std::string> ColumnIds(const CsvTable& table, SiteDescriptionFile& d, const CsvImportOptions& options,
-                                   std::vector<SeriesDescription>& added) {
+// series whose identifier is its name. Errors name the header line.
+std::vector<std::string> ColumnIds(const std::string& path, const CsvTable& table, SiteDescriptionFile& d,
+                                   const CsvImportOptions& options, std::vector<SeriesDescription>& added) {
+  const std::string header = path + ":1: ";
   std::vector<std::string> ids;
   for (const std::string& name : table.names) {
     auto known = std::find_if(d.site.series.begin(), d.site.series.end(),
@@ -84,11 +88,12 @@ std::vector<std::string> ColumnIds(const CsvTable& table, SiteDescriptionFile& d
       ids.push_back(known->id);
       continue;
     }
-    if (name.size() > kMaxSeriesIdBytes) throw std::runtime_error("series name too long for an identifier: " + name);
+    if (name.size() > kMaxSeriesIdBytes)
+      throw std::runtime_error(header + "series name too long for an identifier: " + name);
     auto clash = std::find_if(d.site.series.begin(), d.site.series.end(),
                               [&](const SeriesDescription& s) { return s.id == name; });
     if (clash != d.site.series.end())
-      throw std::runtime_error("new series " + name + " would take the identifier of series " + clash->name);
+      throw std::runtime_error(header + "new series " + name + " would take the identifier of series " + clash->name);
     SeriesDescription s{name, name, KindFor(options, name), ""};
     d.site.series.push_back(s);
     added.push_back(s);
@@ -97,13 +102,15 @@ std::vector<std::string> ColumnIds(const CsvTable& table, SiteDescriptionFile& d
   for (size_t a = 0; a < ids.size(); ++a)
     for (size_t b = a + 1; b < ids.size(); ++b)
       if (ids[a] == ids[b])
-        throw std::runtime_error("columns " + table.names[a] + " and " + table.names[b] + " are the same series");
+        throw std::runtime_error(header + "columns " + table.names[a] + " and " + table.names[b] +
+                                 " are the same series");
   return ids;
 }
 
 // The table's rows as records at UTC times, ascending; of two lines at one
 // time the later wins.
-DataRecords ToRecords(const CsvTable& table, const std::vector<std::string>& ids, LogMillis to_utc) {
+DataRecords ToRecords(const std::string& path, const CsvTable& table, const std::vector<std::string>& ids,
+                      LogMillis to_utc) {
   std::vector<size_t> order(table.RowCount());
   std::iota(order.begin(), order.end(), 0);
   std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return table.times[a] < table.times[b]; });
@@ -113,6 +120,8 @@ DataRecords ToRecords(const CsvTable& table, const std::vector<std::string>& ids
   for (size_t k = 0; k < order.size(); ++k) {
     const size_t row = order[k];
     const int64_t t = MillisToUnixSeconds(table.times[row] - to_utc);
+    if (!IsRecordTime(t))
+      throw std::runtime_error(path + ":" + std::to_string(table.lines[row]) + ": record time out of range");
     const bool same_time = !r.times.empty() && r.times.back() == t;
     if (!same_time) {
       r.times.push_back(t);
@@ -141,7 +150,11 @@ CsvImportResult ImportCsvFile(const std::string& csv_path, const std::string& si
     if (ldt < 0 || ldt > 255) throw std::runtime_error("LDT byte of " + name + " must be 0 to 255");
   }
 
+  if (options.proc_id) CheckProcId(*options.proc_id, "the ProcID");
   const std::string folder = WithTrailingSlash(site_folder);
+  if (!CreateDirectories(folder)) throw std::runtime_error("Cannot create folder " + folder);
+  // Read, merge and write under one lock: a second writer would lose data.
+  FolderLock lock(folder);
   IniFile site_ini(folder + "site.ini");
   bool site_ini_changed = !site_ini.Exists();
   CsvImportResult result;
@@ -156,12 +169,23 @@ CsvImportResult ImportCsvFile(const std::string& csv_path, const std::string& si
                              ", not " + FormatOffsetHours(*options.utc_offset_hours));
   }
   std::vector<SeriesDescription> added;
-  std::vector<std::string> ids = ColumnIds(table, d, options, added);
+  std::vector<std::string> ids = ColumnIds(csv_path, table, d, options, added);
   const LogMillis to_utc = options.local_times ? HoursToMillis(d.site.utc_offset_hours) : 0;
-  DataRecords records = ToRecords(table, ids, to_utc);
+  DataRecords records = ToRecords(csv_path, table, ids, to_utc);
+  // "<path>:<line>: " of the first line holding a record of that UTC time.
+  auto path_line_of = [&](int64_t time) {
+    for (size_t r = 0; r < table.RowCount(); ++r)
+      if (MillisToUnixSeconds(table.times[r] - to_utc) == time)
+        return csv_path + ":" + std::to_string(table.lines[r]) + ": ";
+    return csv_path + ": ";
+  };
 
-  if (!CreateDirectories(folder)) throw std::runtime_error("Cannot create folder " + folder);
-  DataWritePlan plan = PlanDataWrite(folder, result.proc_id, records);
+  DataWritePlan plan;
+  try {
+    plan = PlanDataWrite(folder, result.proc_id, records);
+  } catch (const RecordError& e) {
+    throw std::runtime_error(path_line_of(e.time()) + e.what());
+  }
 
   if (site_ini_changed) site_ini.Save();
   if (!d.exists) {

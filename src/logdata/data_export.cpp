@@ -1,6 +1,7 @@
 #include "logdata/data_export.h"
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -15,6 +16,8 @@ namespace {
 
 // Text is handed on in pieces of about this size.
 constexpr size_t kPieceBytes = 1 << 18;
+
+int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
 
 }  // namespace
 
@@ -42,7 +45,9 @@ void ExportData(TLogMgr& mgr, const ExportOptions& options, const ExportSink& si
   out.reserve(kPieceBytes + 4096);
 
   std::string site_field = options.site_column ? "," + *options.site_column : std::string();
-  double date_of_text = -1;
+  // Days are counted by floor: before 1899-12-30 a day's times are
+  // negative, and no day number may stand for "none yet".
+  std::optional<int64_t> day_of_text;
   std::string date_text;
   // Rows repeat the same times of day: each time's text is made once.
   std::unordered_map<int64_t, std::string> time_texts;
@@ -53,11 +58,13 @@ void ExportData(TLogMgr& mgr, const ExportOptions& options, const ExportSink& si
     t = mgr.NextRow();
     if (t >= end) break;
     // The date changes once a day; the time every row.
-    if (DateOf(t) != date_of_text) {
-      date_of_text = DateOf(t);
+    const LogMillis row_millis = ToLogMillis(t);
+    const int64_t day = FloorDiv(row_millis, kMillisPerDay);
+    if (day != day_of_text) {
+      day_of_text = day;
       date_text = DateToStr(t, options.date_formats);
     }
-    auto [time_text, added] = time_texts.try_emplace(ToLogMillis(t) % kMillisPerDay);
+    auto [time_text, added] = time_texts.try_emplace(row_millis - day * kMillisPerDay);
     if (added) time_text->second = TimeToStr(t, options.date_formats);
     // The line is built in place and added whole.
     line.resize(date_text.size() + time_text->second.size() + site_field.size() + 1 +
@@ -92,11 +99,18 @@ std::string ExportData(TLogMgr& mgr, const ExportOptions& options, const ExportP
   return text;
 }
 
+void ExportDataToPath(TLogMgr& mgr, const ExportOptions& options, const std::string& path,
+                      const ExportProgress& progress) {
+  // Streamed: a long export never sits in memory whole.
+  AtomicFileWriter writer(path);
+  ExportData(mgr, options, [&writer](std::string_view piece) { writer.Append(piece); }, progress);
+  writer.Commit();
+}
+
 void ExportDataToFile(TLogMgr& mgr, const ExportOptions& options, const std::string& folder,
                       const std::string& file_name, const ExportProgress& progress) {
-  std::string text = ExportData(mgr, options, progress);
   if (!CreateDirectoryOneLevel(folder)) throw std::runtime_error("Cannot create folder " + folder);
-  WriteFileAtomically(WithTrailingSlash(folder) + file_name, text);
+  ExportDataToPath(mgr, options, WithTrailingSlash(folder) + file_name, progress);
 }
 
 }  // namespace sm

@@ -38,6 +38,11 @@ std::string ExportData(TLogMgr& mgr, const ExportOptions& options, const ExportP
 void ExportData(TLogMgr& mgr, const ExportOptions& options, const ExportSink& sink,
                 const ExportProgress& progress = {});
 
+// Writes the export to a file as it grows, replacing an existing file whole
+// once it is complete.
+void ExportDataToPath(TLogMgr& mgr, const ExportOptions& options, const std::string& path,
+                      const ExportProgress& progress = {});
+
 // Writes the export to `folder` (created, one level, when missing) +
 // `file_name`, replacing an existing file whole.
 void ExportDataToFile(TLogMgr& mgr, const ExportOptions& options, const std::string& folder,

@@ -17,8 +17,6 @@ constexpr uint16_t kVersion = 1;
 constexpr size_t kHeaderBytes = 36;
 constexpr int64_t kSecondsPerDay = 86400;
 // 1900-01-01 and 9999-12-31 23:59:59, seconds since 1970.
-constexpr int64_t kEarliestTime = -2208988800;
-constexpr int64_t kLatestTime = 253402300799;
 
 // Fuzzing builds let checksums pass, so that the fuzzer reaches the parsing
 // behind them.
@@ -36,7 +34,7 @@ void CheckRecords(const DataRecords& r) {
   if (n == 0) throw std::invalid_argument("a data file needs at least one record");
   if (n > UINT32_MAX) throw std::invalid_argument("too many records for one data file");
   for (size_t i = 0; i < n; ++i) {
-    if (r.times[i] < kEarliestTime || r.times[i] > kLatestTime)
+    if (!IsRecordTime(r.times[i]))
       throw std::invalid_argument("record time out of range");
     if (i > 0 && r.times[i] <= r.times[i - 1]) throw std::invalid_argument("record times must ascend");
   }
@@ -188,7 +186,7 @@ DataFileReader::DataFileReader(std::string_view bytes) : bytes_(bytes) {
   span_ = header.U32();
   size_t dir_length = header.U32();
   if (record_count_ == 0) throw DataFileError("no records");
-  if (first_time_ < kEarliestTime || first_time_ > kLatestTime) throw DataFileError("first time out of range");
+  if (!IsRecordTime(first_time_)) throw DataFileError("first time out of range");
   if (UtcDayOf(first_time_) != UtcDayOf(first_time_ + span_)) throw DataFileError("records cross midnight");
   if (record_count_ > 1 + static_cast<size_t>(span_)) throw DataFileError("more records than seconds");
 

@@ -16,6 +16,11 @@ namespace sm {
 constexpr size_t kMaxDataFileBytes = 59904;
 constexpr size_t kMaxSeriesIdBytes = 255;
 
+// Record times a data file can hold: 1900-01-01 to 9999-12-31, UTC seconds.
+constexpr int64_t kEarliestTime = -2208988800;
+constexpr int64_t kLatestTime = 253402300799;
+inline bool IsRecordTime(int64_t t) { return t >= kEarliestTime && t <= kLatestTime; }
+
 // One series of a set of records: a value per record, logged or not.
 struct DataColumn {
   std::string id;

@@ -55,9 +55,9 @@ std::vector<NamedFile> PackDay(const std::string& proc_id, const DataRecords& da
         hi = mid - 1;
       }
     }
-    if (fits == 0) throw std::invalid_argument("one record is larger than a data file can be");
+    if (fits == 0) throw RecordError(day.times[begin], "one record is larger than a data file can be");
     if (MinuteOf(day.times[begin + fits]) == MinuteOf(day.times[begin]))
-      throw std::invalid_argument("one minute holds more records than a data file can");
+      throw RecordError(day.times[begin], "one minute holds more records than a data file can");
     files.push_back({DataFileName(proc_id, day.times[begin]), std::move(best)});
     begin += fits;
   }

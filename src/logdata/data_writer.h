@@ -3,6 +3,8 @@
 // Generators (demonstration and benchmark sites) and the CSV import use it.
 #pragma once
 
+#include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,6 +12,16 @@
 #include "logdata/data_file.h"
 
 namespace sm {
+
+// Records that no data file can hold, with the time of the first of them.
+class RecordError : public std::invalid_argument {
+ public:
+  RecordError(int64_t time, const std::string& what) : std::invalid_argument(what), time_(time) {}
+  int64_t time() const { return time_; }
+
+ private:
+  int64_t time_;
+};
 
 struct NamedFile {
   std::string name;

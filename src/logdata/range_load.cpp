@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <stdexcept>
 
 #include "core/comma_text.h"
@@ -36,6 +37,18 @@ void WriteRowsDump(AppContext& ctx, const TMyLogMgr& mgr, const RangeRequest& re
   }
 }
 
+// Rows from `start` whose interval (t - interval, t] begins before the last
+// record: the row that holds the last record is the last row with data.
+int RowsUpTo(TDateTime last_record, TDateTime start, int interval, int row_count) {
+  const int64_t step = int64_t{interval} * 1000;
+  const double millis = (last_record - start) * 86400000.0;
+  if (!(millis > -1e15)) return 0;
+  const int64_t after_start = std::llround(std::min(millis, 1e15));
+  const int64_t through = after_start + step;  // the row at k holds records up to k * step
+  if (through <= 0) return 0;
+  return static_cast<int>(std::min<int64_t>((through + step - 1) / step, row_count));
+}
+
 }  // namespace
 
 void LoadRange(AppContext& ctx, TMyLogMgr& mgr, RangeRequest& request, const std::function<void()>& prepare) {
@@ -46,22 +59,26 @@ void LoadRange(AppContext& ctx, TMyLogMgr& mgr, RangeRequest& request, const std
   request.end = std::trunc(request.end) + request.day_start;
   request.start = std::trunc(request.start) + request.day_start;
   // A range that ends before it starts holds no rows rather than a negative count.
-  state.NumDays = static_cast<int>(std::max<int64_t>(0, Truncate(request.end - request.start)));
+  // Days are counted in double first: a far-fetched range must not overflow.
+  const double span = std::trunc(request.end - request.start);
+  const int64_t days = span > 0 ? static_cast<int64_t>(std::min(span, 1e12)) : 0;
+  const int64_t rows_per_day = 86400 / request.interval;
+  const int64_t row_count = rows_per_day * std::min<int64_t>(days, kMaxLoadCells + 1);
+  const int64_t cells = row_count * std::max<int64_t>(1, static_cast<int64_t>(request.series.size()));
+  if (row_count > kMaxLoadCells || cells > kMaxLoadCells)
+    throw std::runtime_error("The range of " + std::to_string(days) + " days at " + std::to_string(request.interval) +
+                             " seconds is too long to load: more than " + std::to_string(kMaxLoadCells) + " values");
+  state.NumDays = static_cast<int>(days);
+  state.RowCount = static_cast<int>(row_count);
+  state.Interval = request.interval;
 
   std::vector<double> row_values(static_cast<size_t>(mgr.Width()), 0.0);
   std::vector<uint8_t> row_status(static_cast<size_t>(mgr.Width()), 128);
   mgr.InitExpansion(request.interval, row_values, row_status, request.start - state.DisplayTimeOffset);
 
-  const int rows_per_day = 86400 / request.interval;
-  state.RowCount = rows_per_day * state.NumDays;
-  state.RowsAfterEnd = 0;
   // The library's end is in library time; the range is in display time.
-  const TDateTime data_end = mgr.End() + state.DisplayTimeOffset;
-  if (request.end > data_end) {
-    int64_t after = RoundHalfEven((request.end - data_end) * rows_per_day);
-    state.RowsAfterEnd = static_cast<int>(std::min<int64_t>(after, state.RowCount));
-  }
-  state.RowsWithData = state.RowCount - state.RowsAfterEnd;
+  state.RowsWithData = RowsUpTo(mgr.End() + state.DisplayTimeOffset, request.start, request.interval, state.RowCount);
+  state.RowsAfterEnd = state.RowCount - state.RowsWithData;
 
   const size_t rows = static_cast<size_t>(state.RowCount);
   std::vector<std::pair<TDataSeries*, int>> wanted;  // series with their catalogue index

@@ -2,6 +2,7 @@
 // the data series of an airspace and the program's range-load state.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <span>
 #include <string>
@@ -11,6 +12,10 @@
 #include "logdata/log_mgr.h"
 
 namespace sm {
+
+// A load holds at most this many values (rows times series): beyond it the
+// range is refused rather than exhausting memory.
+constexpr int64_t kMaxLoadCells = 50'000'000;
 
 struct RangeRequest {
   std::span<TDataSeries* const> series;  // the airspace's data series, in list order
@@ -26,7 +31,8 @@ struct RangeRequest {
 // row count and filled, RowTimes shifted by DisplayTimeOffset. `prepare`
 // runs after the rows are in (the airspace prepares its expressions there),
 // before the rows dump that the "x" command-line letter asks for.
-// Throws "Empty data-source" when the manager has no data source.
+// Throws "Empty data-source" when the manager has no data source, and a
+// message naming the range when it holds more than kMaxLoadCells values.
 void LoadRange(AppContext& ctx, TMyLogMgr& mgr, RangeRequest& request, const std::function<void()>& prepare = {});
 
 }  // namespace sm

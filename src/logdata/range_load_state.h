@@ -15,6 +15,7 @@ class RangeLoadState {
   int RowCount = 0;
   int RowsAfterEnd = 0;
   int RowsWithData = 0;
+  int Interval = 900;  // seconds per row of the loaded range
   std::vector<TDateTime> RowTimes;
   // Added to every library time and taken from every requested start.
   TDateTime DisplayTimeOffset = 0;

@@ -17,8 +17,13 @@ struct Reader {
   std::vector<LineProblem>& problems;
   std::unordered_map<std::string, size_t> id_lines;
   size_t line = 0;
+  size_t* more = nullptr;
+  size_t keep = 0;
 
-  void Problem(std::string what) { problems.push_back({line, std::move(what)}); }
+  void Problem(std::string what) {
+    if (more && problems.size() >= keep) ++*more;
+    else problems.push_back({line, std::move(what)});
+  }
 
   void Logger(const std::vector<std::string>& items) {
     if (items.size() != 2) return Problem("Logger takes one name (quote a name holding blanks)");
@@ -52,9 +57,14 @@ struct Reader {
 
 }  // namespace
 
-SiteDescription ParseSiteDescription(std::string_view text, std::vector<LineProblem>& problems) {
-  Reader r{{}, problems, {}, 0};
-  for (const std::string& raw : SplitLines(text)) {
+SiteDescription ParseSiteDescription(std::string_view text, std::vector<LineProblem>& problems, size_t* more,
+                                     size_t keep) {
+  Reader r{{}, problems, {}, 0, more, keep};
+  if (more) *more = 0;
+  while (!text.empty()) {
+    const size_t lf = text.find('\n');
+    std::string_view raw = text.substr(0, lf);
+    text.remove_prefix(lf == std::string_view::npos ? text.size() : lf + 1);
     ++r.line;
     std::string line = Trim(raw);
     if (line.empty() || line[0] == ';' || line[0] == '#') continue;

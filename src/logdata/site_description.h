@@ -4,6 +4,7 @@
 // by hand; see docs/formats.md.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,7 +31,10 @@ struct LineProblem {
 };
 
 // Reads what it can: every broken line is skipped and listed in `problems`.
-SiteDescription ParseSiteDescription(std::string_view text, std::vector<LineProblem>& problems);
+// With `more`, only the first `keep` problems are listed and `more` counts
+// the rest, so a file of a million broken lines costs no more to report.
+SiteDescription ParseSiteDescription(std::string_view text, std::vector<LineProblem>& problems,
+                                     size_t* more = nullptr, size_t keep = 20);
 
 // The whole file, CR LF line ends.
 std::string FormatSiteDescription(const SiteDescription& site);

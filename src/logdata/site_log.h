@@ -6,11 +6,19 @@
 #include <memory>
 #include <string>
 
+#include "core/ini_file.h"
 #include "logdata/log_mgr.h"
 
 namespace sm {
 
-// Throws "No site.ini file found" when the folder has none.
+// The ProcID names the site's files, so it must be a plain file name (a
+// site.ini can come from a download server); throws naming `where`.
+void CheckProcId(const std::string& proc_id, const std::string& where);
+// site.ini's [Site] ProcID, checked; empty when not given.
+std::string ReadProcId(const IniFile& site_ini);
+
+// Throws "No site.ini file found" when the folder has none, and for a
+// ProcID that is no plain file name.
 std::unique_ptr<TMyLogMgr> OpenSiteLogMgr(AppContext& ctx, const std::string& site_folder, bool quiet = false);
 
 }  // namespace sm

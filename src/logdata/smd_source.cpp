@@ -11,12 +11,24 @@
 #include <unordered_map>
 
 #include "core/files.h"
+#include "core/text.h"
 #include "logdata/data_file.h"
 #include "logdata/data_file_name.h"
 #include "logdata/site_description.h"
 
 namespace sm {
 namespace {
+
+// Problems reported per file at the most: a damaged file of a million lines
+// must not bury the log or take minutes to report.
+constexpr size_t kMaxProblemsPerFile = 20;
+
+void ReportLineProblems(ProblemLog& log, const std::string& path, const std::vector<LineProblem>& problems,
+                        size_t more) {
+  for (const LineProblem& p : problems)
+    log.Report(path + ":" + std::to_string(p.line) + ": " + EscapeControls(p.what));
+  if (more > 0) log.Report(path + ": ... and " + std::to_string(more) + " more");
+}
 
 int64_t FloorToMinute(int64_t seconds) { return seconds - ((seconds % 60) + 60) % 60; }
 
@@ -130,9 +142,9 @@ std::unique_ptr<SmdSource> SmdSource::Open(const std::string& folder, const std:
     return nullptr;
   }
   std::vector<LineProblem> line_problems;
-  SiteDescription site = ParseSiteDescription(text, line_problems);
-  for (const LineProblem& p : line_problems)
-    problems.Report(ste_path + ":" + std::to_string(p.line) + ": " + p.what);
+  size_t more = 0;
+  SiteDescription site = ParseSiteDescription(text, line_problems, &more, kMaxProblemsPerFile);
+  ReportLineProblems(problems, ste_path, line_problems, more);
 
   std::unique_ptr<SmdSource> source(new SmdSource(folder, problems));
   for (const SeriesDescription& s : site.series) source->series_.push_back({s.name, s.id, s.ldt});
@@ -182,6 +194,9 @@ bool SmdSource::ReadChecked(FileEntry& file, std::string& bytes, std::optional<D
     DataFileReader reader(bytes);
     if (file.from_name && FloorToMinute(reader.FirstTime()) != file.minute)
       throw DataFileError("first record does not match the file name");
+    // Checked whole the first time, so a damaged block of one series skips
+    // the file for every series, whichever are asked for first.
+    if (file.state != FileEntry::State::Good) reader.DecodeAll();
     file.first = reader.FirstTime();
     file.last = reader.LastTime();
     file.state = FileEntry::State::Good;

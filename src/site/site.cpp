@@ -6,6 +6,7 @@
 #include "core/text_editor.h"
 #include "core/text.h"
 #include "logdata/range_load_state.h"
+#include "logdata/site_log.h"
 
 namespace sm {
 namespace {
@@ -59,7 +60,7 @@ std::unique_ptr<TSite> TSite::Create(AppContext& ctx, const std::string& site_fo
   MakeSubfolder(site->model_folder);
   MakeSubfolder(site->csv_folder);
   MakeSubfolder(site->batch_folder);
-  site->proc_id = site->site_ini.ReadString("Site", "ProcID", "");
+  site->proc_id = ReadProcId(site->site_ini);
   MakeSubfolder(site->table_folder);
   site->tables = LoadLookupTables(site->table_folder);
 

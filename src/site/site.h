@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,7 @@ class TSite {
   std::vector<std::shared_ptr<TAirspace>> airspaces;
   LookupTables tables;
   std::unique_ptr<TMyLogMgr> log_mgr;
+  std::set<std::string> noted_messages;  // logged once while the site is open
 
  private:
   explicit TSite(AppContext& context) : ctx(context) {}

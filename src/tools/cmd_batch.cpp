@@ -4,6 +4,7 @@
 
 #include "airspace/batches.h"
 #include "airspace/report.h"
+#include "core/text.h"
 #include "tools/airspace_arguments.h"
 #include "tools/arguments.h"
 #include "tools/command.h"
@@ -33,7 +34,7 @@ int Run(const std::vector<std::string>& args) {
     std::printf("start,end,file\n");
     for (const auto& b : airspace.batches)
       std::printf("%s,%s,%s\n", FormatDateTime("yyyy-mm-dd", b->start, FixedFormats()).c_str(),
-                  FormatDateTime("yyyy-mm-dd", b->end, FixedFormats()).c_str(), b->file.c_str());
+                  FormatDateTime("yyyy-mm-dd", b->end, FixedFormats()).c_str(), EscapeControls(b->file).c_str());
     return 0;
   }
   long long start = RequireDay(a.Value("start"), "start");

@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "core/comma_text.h"
+#include "core/text.h"
 #include "logdata/site_log.h"
 #include "tools/arguments.h"
 #include "tools/command.h"
@@ -17,7 +18,7 @@ int Run(const std::vector<std::string>& args) {
   std::printf("index,name,id,kind\n");
   for (int i = 0; i < mgr->Width(); ++i) {
     std::string line = JoinCommaText({std::to_string(i), mgr->SeriesName(i), mgr->SeriesID(i), mgr->KindOf(i)});
-    std::printf("%s\n", line.c_str());
+    std::printf("%s\n", EscapeControls(line).c_str());  // names come from the site's files
   }
   return 0;
 }

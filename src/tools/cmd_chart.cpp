@@ -1,6 +1,7 @@
 // smtool chart: a chart view rendered as the window prints it, without a
 // display, to a PNG picture or a PDF page.
 #include <QApplication>
+#include <QBuffer>
 #include <QPrinter>
 #include <clocale>
 #include <cstdio>
@@ -8,6 +9,7 @@
 
 #include "airspace/airspace.h"
 #include "app/chart_frame.h"
+#include "core/files.h"
 #include "core/text.h"
 #include "tools/airspace_arguments.h"
 #include "tools/arguments.h"
@@ -64,8 +66,14 @@ int Run(const std::vector<std::string>& args) {
     printer.setPageOrientation(tool.ctx().startup.print_landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     printer.setDocName("Stallminder Chart");
     frame.PrintTo(printer);
-  } else if (!frame.PageImage(size).save(QString::fromStdString(out), "PNG")) {
-    throw std::runtime_error("Cannot write " + out);
+  } else {
+    // Encoded in memory and written atomically, so a failure names the
+    // system's reason ("Cannot write c.png: Permission denied").
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!frame.PageImage(size).save(&buffer, "PNG")) throw std::runtime_error("Cannot encode the picture for " + out);
+    WriteFileAtomically(out, std::string_view(png.constData(), static_cast<size_t>(png.size())));
   }
   frame.ShowGraph(nullptr);
   return 0;

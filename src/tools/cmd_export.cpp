@@ -66,7 +66,7 @@ int Run(const std::vector<std::string>& args) {
   options.date_formats = ctx.formats.LocaleFormats();
   options.decimal_separator = ctx.formats.Current().decimal_separator;
   if (auto out = a.Value("out")) {
-    WriteFileAtomically(*out, ExportData(*mgr, options));
+    ExportDataToPath(*mgr, options, *out);
     return 0;
   }
   ExportData(*mgr, options, [](std::string_view piece) {

@@ -3,6 +3,7 @@
 
 #include "core/comma_text.h"
 #include "core/formats.h"
+#include "core/text.h"
 #include "download/http_client.h"
 #include "download/server_url.h"
 #include "tools/arguments.h"
@@ -26,7 +27,7 @@ int Run(const std::vector<std::string>& args) {
     const std::string line =
         JoinCommaText({e.Name, e.IsDirectory ? "true" : "false", std::to_string(e.Size),
                        FormatDateTime("yyyy-mm-dd hh:mm", e.Modified, FixedFormats())});
-    std::printf("%s\n", line.c_str());
+    std::printf("%s\n", EscapeControls(line).c_str());  // names come from the server
   }
   if (int bad = http->Listing().BadEntries())
     std::fprintf(stderr, "smtool: %d link(s) skipped: not a plain file name\n", bad);

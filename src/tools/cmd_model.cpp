@@ -1,10 +1,13 @@
 // smtool model: import model data into the report, or save a batch as one.
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "airspace/model.h"
 #include "airspace/report.h"
 #include "core/files.h"
+#include "core/folder_lock.h"
 #include "tools/airspace_arguments.h"
 #include "tools/arguments.h"
 #include "tools/command.h"
@@ -12,6 +15,12 @@
 
 namespace sm::tool {
 namespace {
+
+// The same file under two spellings compares equal; a missing one is itself.
+std::string RealPath(const std::string& path) {
+  char buf[PATH_MAX];
+  return ::realpath(path.c_str(), buf) ? std::string(buf) : path;
+}
 
 const char* ColourName(CellColour c) {
   if (c == kRed) return "red";
@@ -45,10 +54,14 @@ int Run(const std::vector<std::string>& args) {
   TAirspace& airspace = PickAirspace(*site, a.Value("airspace"));
   ComputeReport(airspace);
   if (action == "import") {
-    std::string name = FileNameOf(file);
-    if (!FileExists(site->model_folder + name)) {
-      if (!FileExists(file)) throw std::runtime_error("no model file " + file);
-      CopyFileReplacing(file, site->model_folder + name);  // model files live in the model folder
+    // Model files live in the model folder: the file named goes there,
+    // replacing one of the same name.
+    const std::string name = FileNameOf(file);
+    const std::string target = site->model_folder + name;
+    CheckModelFile(file);
+    if (RealPath(file) != RealPath(target)) {
+      FolderLock lock(site->folder);
+      WriteFileAtomically(target, ReadFileBytes(file));
     }
     ImportModel(airspace, name);
     std::string out = ReportWithModel(airspace);
@@ -66,7 +79,7 @@ int Run(const std::vector<std::string>& args) {
 Command ModelCommand() {
   return {"model", "import model data into an airspace's report, or save a batch as a model",
           "SITEDIR [--airspace NAME] import FILE.mdl | SITEDIR [--airspace NAME] save --start DATE FILE.mdl",
-          "import: reads the model file (copied into the site's mdldata folder when it is elsewhere) and\n"
+          "import: reads the model file (copied into the site's mdldata folder, replacing one of its name) and\n"
           "prints the report header and one line per view whose cells are value|low|model|high|colour,\n"
           "colour being black, red (below the model band) or green (above it).\n"
           "save: writes the stored batch starting on --start as a model file.",

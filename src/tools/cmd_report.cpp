@@ -22,7 +22,7 @@ int Run(const std::vector<std::string>& args) {
   CreateAirspaces(*site);
   std::string text;
   if (a.Flag("list")) {
-    for (auto& airspace : site->airspaces) text += airspace->name + "," + airspace->code + "\n";
+    for (auto& airspace : site->airspaces) text += EscapeControls(airspace->name + "," + airspace->code) + "\n";
     std::fwrite(text.data(), 1, text.size(), stdout);
     return 0;
   }
@@ -33,7 +33,7 @@ int Run(const std::vector<std::string>& args) {
     WriteLinesAtomically(*out, lines);
     return 0;
   }
-  for (const std::string& line : lines) text += line + "\r\n";
+  for (const std::string& line : lines) text += EscapeControls(line) + "\r\n";
   std::fwrite(text.data(), 1, text.size(), stdout);
   return 0;
 }

@@ -12,7 +12,9 @@
 namespace sm::tool {
 namespace {
 
-void Fact(const std::string& key, const std::string& value) { std::printf("%s: %s\n", key.c_str(), value.c_str()); }
+void Fact(const std::string& key, const std::string& value) {
+  std::printf("%s: %s\n", key.c_str(), EscapeControls(value).c_str());  // values come from the site's files
+}
 
 std::string TimeText(TDateTime t) { return FormatDateTime("yyyy-mm-dd hh:nn:ss", t, FixedFormats()); }
 

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "core/comma_text.h"
+#include "core/text.h"
 #include "site/site_list.h"
 #include "site/site_registration.h"
 #include "tools/arguments.h"
@@ -34,7 +35,7 @@ int Run(const std::vector<std::string>& args) {
   for (const ListedSite& s : sites) {
     std::string line = JoinCommaText({s.display_name, s.site->Folder, s.site->SiteID,
                                       std::to_string(s.site->ServerIndex), s.site->HasSiteFile ? "yes" : "no"});
-    std::printf("%s\n", line.c_str());
+    std::printf("%s\n", EscapeControls(line).c_str());
   }
   return 0;
 }

@@ -3,13 +3,15 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "core/text.h"
+
 namespace sm::tool {
 
 MessageAnswer ConsoleUiHost::ShowMessage(const std::string& text, MessageKind, unsigned buttons) {
   if (captured_messages)
     captured_messages->push_back(text);
   else
-    std::fprintf(stderr, "smtool: %s\n", text.c_str());
+    std::fprintf(stderr, "smtool: %s\n", EscapeControls(text).c_str());
   // Questions take their cautious answer.
   if (buttons & kButtonNo) return MessageAnswer::No;
   if (buttons & kButtonCancel) return MessageAnswer::Cancel;
@@ -22,7 +24,7 @@ std::optional<std::string> ConsoleUiHost::InputBox(const std::string& caption, c
 }
 
 bool ConsoleUiHost::ShowCheckMessage(const std::string& text, const std::string&, bool checked) {
-  std::fprintf(stderr, "smtool: %s\n", text.c_str());
+  std::fprintf(stderr, "smtool: %s\n", EscapeControls(text).c_str());
   return checked;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/text.h"
 #include "core/version.h"
 #include "tools/command.h"
 
@@ -53,7 +54,7 @@ int main(int argc, char** argv) {
     }
     const Command* c = FindCommand(args[1]);
     if (!c) {
-      std::fprintf(stderr, "smtool: unknown command \"%s\"\n", args[1].c_str());
+      std::fprintf(stderr, "smtool: unknown command \"%s\"\n", sm::EscapeControls(args[1]).c_str());
       return 2;
     }
     PrintHelp(*c);
@@ -61,7 +62,7 @@ int main(int argc, char** argv) {
   }
   const Command* command = FindCommand(first);
   if (!command) {
-    std::fprintf(stderr, "smtool: unknown command \"%s\"\n", first.c_str());
+    std::fprintf(stderr, "smtool: unknown command \"%s\"\n", sm::EscapeControls(first).c_str());
     PrintOverview(stderr);
     return 2;
   }
@@ -73,11 +74,11 @@ int main(int argc, char** argv) {
   try {
     return command->run(rest);
   } catch (const sm::tool::UsageError& e) {
-    std::fprintf(stderr, "smtool: %s\n", e.what());
+    std::fprintf(stderr, "smtool: %s\n", sm::EscapeControls(e.what()).c_str());
     PrintUsage(stderr, *command);
     return 2;
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "smtool: %s\n", e.what());
+    std::fprintf(stderr, "smtool: %s\n", sm::EscapeControls(e.what()).c_str());
     return 1;
   }
 }

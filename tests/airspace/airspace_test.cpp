@@ -59,9 +59,11 @@ TEST_F(AirspaceTest, LiveEndAndLiveBatchStart) {
   EXPECT_EQ(site->airspaces[1]->live_batch_start, kFirstDay + a.DayStart);
   EXPECT_EQ(site->airspaces[2]->live_days, 6);
 
+  // A stored start that is no whole number is logged and the default taken.
   site.reset();
   UserIni("[A]\r\nLiveBatchStart=soon\r\n");
-  EXPECT_THROW(Open(), std::runtime_error);
+  site = Open();
+  EXPECT_EQ(site->airspaces[0]->live_batch_start, kFirstDay + 9 + EncodeTime(6, 0, 0));
 }
 
 TEST_F(AirspaceTest, LastRecordBeforeTheDayStartEndsTheDayBefore) {

@@ -100,11 +100,11 @@ TEST_F(BatchTest, SavedBatchBecomesAModel) {
   ASSERT_TRUE(SaveAsModel(House(), *House().batches[0], path));
   EXPECT_EQ(ReadLines(path), (std::vector<std::string>{"Date,TempModel,WaterModel", "2026-01-03,2.00,12.00",
                                                        "2026-01-04,3.00,13.00"}));
-  home.Write("sites/Farm/batches/H1999.bch", "Date,Pigs\r\n2026-01-01,5\r\n");
+  home.Write("sites/Farm/batches/H146023.bch", "Date,Pigs\r\n2026-01-01,5\r\n");
   auto batches = LoadBatches(House());
   const TBatch* pigs_only = nullptr;
   for (auto& b : batches)
-    if (b->file.find("H1999") != std::string::npos) pigs_only = b.get();
+    if (b->file.find("H146023") != std::string::npos) pigs_only = b.get();
   ASSERT_TRUE(pigs_only);
   EXPECT_FALSE(SaveAsModel(House(), *pigs_only, folder + "/mdldata/none.mdl"));
   EXPECT_EQ(ui.messages.back(), "No batch series are marked for export");
@@ -112,13 +112,96 @@ TEST_F(BatchTest, SavedBatchBecomesAModel) {
 }
 
 TEST_F(BatchTest, DamagedBatchFilesAreSkippedAndNamed) {
-  home.Write("sites/Farm/batches/H1001.bch", std::string("\x00\xff\x01junk", 7) + "\r\n" + std::string(100000, 'z'));
-  home.Write("sites/Farm/batches/H1002.bch", "Date,Temp\r\n2026-01-01,x\r\n2026-01-02,4\r\n");
+  home.Write("sites/Farm/batches/H146001.bch", std::string("\x00\xff\x01junk", 7) + "\r\n" + std::string(100000, 'z'));
+  home.Write("sites/Farm/batches/H146023.bch", "Date,Temp\r\n2026-01-01,x\r\n2026-01-02,4\r\n");
   auto batches = LoadBatches(House());
   ASSERT_EQ(batches.size(), 1u);
   EXPECT_EQ(batches[0]->texts[1], "4.0 C");  // the cell that is no number is left out of the mean
   ASSERT_EQ(ui.messages.size(), 1u);
-  EXPECT_NE(ui.messages[0].find("H1001.bch"), std::string::npos);
+  EXPECT_NE(ui.messages[0].find("H146001.bch"), std::string::npos);
+}
+
+TEST_F(BatchTest, ABatchFileBelongsToTheAirspaceOfItsExactCode) {
+  SiteIni("ReportCols=Temp\r\n[Airspaces]\r\n1=House(H1)\r\n2=Plain\r\n3=Fourteen(H14)\r\n4=Ten(H10)\r\n"
+          "[Report Columns]\r\nTemp=@AVE(T)\r\n");
+  site = Open();
+  const std::string day = std::to_string(kFirstDay);  // 2026-01-01
+  for (const std::string& code : {"H1", "", "H10"})
+    home.Write("sites/Farm/batches/" + code + day + ".bch", "Date,Temp\r\n2026-01-01,1\r\n");
+  home.Write("sites/Farm/batches/H10" + day + "x.bch", "Date,Temp\r\n2026-01-01,1\r\n");
+  const std::string batches = folder + "/batches/";
+  struct Case {
+    size_t airspace;
+    std::vector<std::string> files;
+  } cases[] = {
+      {0, {batches + "H1" + day + ".bch"}},  // not H10's, whose name also begins with H1
+      {1, {batches + day + ".bch"}},         // no code: bare day numbers only
+      {2, {}},                               // "H14" + "6023" is not the day the file starts
+      {3, {batches + "H10" + day + ".bch"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> files;
+    for (const auto& b : LoadBatches(*site->airspaces[c.airspace])) files.push_back(b->file);
+    EXPECT_EQ(files, c.files) << site->airspaces[c.airspace]->name;
+  }
+  TAirspace& plain = *site->airspaces[1];
+  plain.batches = LoadBatches(plain);
+  ASSERT_TRUE(DeleteBatch(plain, 0, false));
+  EXPECT_TRUE(FileExists(batches + "H1" + day + ".bch"));
+  EXPECT_FALSE(FileExists(batches + day + ".bch"));
+}
+
+TEST_F(BatchTest, AStartAfterTheEndIsRefusedAndNothingWritten) {
+  EXPECT_FALSE(DefineBatch(House(), kFirstDay + 4, kFirstDay + 2));
+  EXPECT_EQ(ui.messages, (std::vector<std::string>{"The batch start must not be later than its end"}));
+  EXPECT_TRUE(ListFiles(folder + "/batches", "*.bch").empty());
+}
+
+TEST_F(BatchTest, BatchCellsThatAreNoSingleNumberAreLeftOut) {
+  home.Write("sites/Farm/batches/H1" + std::to_string(kFirstDay) + ".bch",
+             "Date,Temp,Water\r\n2026-01-01,nan,1e308\r\n2026-01-02,inf,-1e39\r\n2026-01-03,4,2\r\n"
+             "2026-01-04,-inf,4\r\n");
+  auto batches = LoadBatches(House());
+  ASSERT_EQ(batches.size(), 1u);
+  EXPECT_EQ(batches[0]->texts[1], "4.0 C");
+  EXPECT_EQ(batches[0]->texts[2], "3.00 l");
+}
+
+TEST_F(BatchTest, AModelFileThatIsRefusedOrEmptyGivesNoModel) {
+  ComputeReport(House());
+  struct Case {
+    const char* text;
+    std::string message;
+  } cases[] = {
+      {"Date,TempModel\r\n2026-01-06,20\r\n2026-01-07,2o\r\n", ":3: bad number \"2o\"; no model data loaded"},
+      {"Date,TempModel\r\n", ": the model file holds no rows"},
+      {"Date,TempModel\r\n2026-01-06,nan\r\n", ":2: bad number \"nan\"; no model data loaded"},
+  };
+  for (const Case& c : cases) {
+    home.Write("sites/Farm/mdldata/m.mdl", c.text);
+    try {
+      ImportModel(House(), "m.mdl");
+      ADD_FAILURE() << c.text;
+    } catch (const std::runtime_error& e) {
+      EXPECT_EQ(e.what(), folder + "/mdldata/m.mdl" + c.message);
+    }
+    EXPECT_FALSE(House().model_loaded);
+    EXPECT_FALSE(House().views[0]->has_model_texts);
+  }
+  EXPECT_THROW(ImportModel(House(), "../site.ini"), std::runtime_error);
+}
+
+TEST_F(BatchTest, ColumnsSharingAModelNameWriteItOnce) {
+  SiteIni("ReportCols=Temp,Heat,Water_Daily\r\n[Airspaces]\r\n1=House(H1)\r\n[Report Columns]\r\n"
+          "Temp=@AVE(T)[1,C,,,,M]\r\nHeat=@AVE(T)[1,C,,,,M]\r\nWater_Daily=@AVE(Water)[2,l,,,,W]\r\n");
+  site = Open();
+  ASSERT_TRUE(DefineBatch(House(), kFirstDay + 6, kFirstDay + 7));
+  std::string path = folder + "/mdldata/again.mdl";
+  ASSERT_TRUE(SaveAsModel(House(), *House().batches[0], path));
+  EXPECT_EQ(ReadLines(path), (std::vector<std::string>{"Date,M,W", "2026-01-07,6.00,16.00", "2026-01-08,7.00,17.00"}));
+  ComputeReport(House());
+  ImportModel(House(), "again.mdl");  // reads back
+  EXPECT_TRUE(House().model_loaded);
 }
 
 }  // namespace

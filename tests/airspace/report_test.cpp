@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "airspace/report.h"
 #include "report_fixture.h"
 
@@ -65,8 +67,11 @@ TEST_F(ReportTest, PigsRuleSparesViewsWithoutAnEmptyDay) {
 }
 
 TEST_F(ReportTest, ViewOfNoWholeDayIsNotAvailable) {
+  // Data from day 0 at 12:00 to its end: the live batch starts on day 1,
+  // after the live end.
+  std::filesystem::remove_all(folder);
+  MakeSite(1, {"T", "Pigs", "Water"}, [](const std::string&, int, int h) { return h < 12 ? "" : "1"; });
   Columns("Temp,Ratio");
-  UserIni("[House]\r\nLiveBatchStart=" + std::to_string(kFirstDay + 50) + "\r\n");
   auto site = Open();
   TAirspace& house = *site->airspaces[0];
   ComputeReport(house);

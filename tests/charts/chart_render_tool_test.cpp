@@ -104,6 +104,11 @@ TEST_F(ChartRenderTool, SeriesColoursStandWhereTheirValuesAre) {
   EXPECT_EQ(Run({"chart", folder, "--chart", "C", "--out", home / "chart.gif"}).exit_code, 2);
   EXPECT_EQ(Run({"chart", folder, "--chart", "C", "--out", png, "--size", "10x10"}).exit_code, 2);
   EXPECT_EQ(Run({"chart", folder, "--chart", "Nope", "--out", png}).exit_code, 1);
+  const std::string nowhere = home / "missing/c.png";
+  r = Run({"chart", folder, "--chart", "C", "--out", nowhere});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_NE(r.err.find("smtool: Cannot write " + nowhere + ": No such file or directory\n"), std::string::npos)
+      << r.err;
 }
 
 }  // namespace

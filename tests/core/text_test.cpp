@@ -72,5 +72,18 @@ TEST(TextHelpers, WholeNumbers) {
   for (const char* bad : {"", "12a", "1.5", "--1", "99999999999999999999"}) EXPECT_FALSE(TryParseInt(bad, v)) << bad;
 }
 
+TEST(TextHelpers, DecimalNumbersWithinSinglePrecision) {
+  double v = 0;
+  EXPECT_TRUE(TryParseDouble(" 21.5 ", v));
+  EXPECT_EQ(v, 21.5);
+  EXPECT_TRUE(TryParseDouble("-3.4e38", v));
+  for (const char* bad : {"nan", "NAN", "inf", "-inf", "infinity", "1e308", "-1e39", "3.5e38", "1e400", "", "2o"})
+    EXPECT_FALSE(TryParseDouble(bad, v)) << bad;
+}
+
+TEST(TextHelpers, ControlCharactersAreShownEscaped) {
+  EXPECT_EQ(EscapeControls(std::string("a\x1b[2Jb\0c\x7f\xc3\xa4", 11)), "a\\x1B[2Jb\\x00c\\x7F\xc3\xa4");
+}
+
 }  // namespace
 }  // namespace sm

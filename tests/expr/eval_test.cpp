@@ -96,6 +96,21 @@ TEST_F(EvalTest, RangeAggregates) {
   }
 }
 
+TEST_F(EvalTest, DayFunctionsAndRunTimeFollowTheLoadInterval) {
+  // Two days of 3600-second rows: 24 a day.
+  air.load_interval = 3600;
+  air.num_days = 2;
+  std::vector<Row> rows(48, Row{1});
+  for (int r = 24; r < 48; ++r) rows[r] = {3};
+  air.AddSeries("A", "N", rows);
+  test::RowResult total = Rows("@DAILYTOT(A)", 48);
+  EXPECT_EQ(total.values[23], 24);
+  EXPECT_EQ(total.values[24], 72);
+  EXPECT_EQ(Rows("@DAILYMEAN(A)", 48).values[47], 3);
+  // 24 rows at 1 % and 24 at 3 % of an hour each: 0.96 h.
+  EXPECT_FLOAT_EQ(Rows("@RUNTIME(A)", 1).values[0], 0.96f);
+}
+
 TEST_F(EvalTest, DayFunctionsFollowTheRow) {
   air.num_days = 2;
   std::vector<Row> rows(2 * kRowsPerDay, Row{1});
@@ -134,6 +149,25 @@ TEST_F(EvalTest, CounterIncrements) {
     test::RowResult r = Rows(c.text, 3);
     EXPECT_EQ(r.values, c.values) << c.text;
   }
+}
+
+TEST_F(EvalTest, AfterAGlitchTheCountGoesOnFromTheLastGoodReading) {
+  // A counter counting 10 a row; one reading jumps by 25,010 and comes back.
+  air.AddSeries("C", "N", Day({{1000}, {1010}, {1020}, {26030}, {1030}, {1040}}));
+  // An analog one: a glitch of 5,000, then the counter is reset to 3 and
+  // goes on from there.
+  air.AddSeries("D", "A", Day({{100}, {110}, {5110}, {120}, {3}, {13}, {23}}));
+  struct Case {
+    const char* text;
+    std::vector<float> values;
+  } cases[] = {
+      // The glitch becomes twice the last step; the step back is 10, not a wrap of 7,778.
+      {"^C", {0, 10, 10, 20, 10, 10}},
+      // 120 counts on from 110. 3 cannot follow 120 (the last step stands
+      // in), but 13 can follow 3: the counter was reset and counts on from there.
+      {"^D", {0, 10, 10, 10, 10, 10, 10}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Rows(c.text, static_cast<int>(c.values.size())).values, c.values) << c.text;
 }
 
 TEST_F(EvalTest, CounterConversionRunsOncePerLoad) {

@@ -69,14 +69,14 @@ class FakeAirspace : public ExprSource, public SeriesCatalogue {
     return it == tables.end() ? nullptr : &it->second;
   }
   int NumDays() const override { return num_days; }
-  int ReportInterval() const override { return report_interval; }
+  int LoadInterval() const override { return load_interval; }
 
   std::map<std::string, std::string> kinds;
   std::map<std::string, std::unique_ptr<TDataSeries>> series;
   std::map<std::string, std::string> constants;
   std::map<std::string, FakeTable> tables;
   int num_days = 1;
-  int report_interval = 900;
+  int load_interval = 900;
 };
 
 // Row mode as charts drive it: EvalFirst, then EvalAt for each row, the

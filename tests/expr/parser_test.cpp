@@ -92,6 +92,29 @@ TEST_F(ParserTest, BadPrefixesRaise) {
   EXPECT_THROW(parser.Parse("^", ""), std::runtime_error);
 }
 
+TEST_F(ParserTest, NestingIsBounded) {
+  auto nested = [](int levels) {
+    std::string text;
+    for (int i = 0; i < levels; ++i) text += "@SUM(";
+    text += "A";
+    for (int i = 0; i < levels; ++i) text += ")";
+    return text;
+  };
+  TParser parser(air);
+  EXPECT_TRUE(parser.Parse(nested(kMaxNesting), ""));
+  EXPECT_FALSE(parser.Parse(nested(kMaxNesting + 1), ""));
+  // Far deeper than any stack would take: no tree, no crash.
+  EXPECT_FALSE(parser.Parse(nested(50000), ""));
+  EXPECT_FALSE(parser.Parse(nested(50000) + ",B", ""));
+}
+
+TEST_F(ParserTest, NamesNotCataloguedAreLeftOutAndListed) {
+  TParser parser(air);
+  EXPECT_EQ(Parse("@SUM(A,TYPO,B,#X)", "H1"), "Sum(A,B)");
+  parser.Parse("@SUM(A,TYPO,B,#X)", "H1");
+  EXPECT_EQ(parser.MissingNames(), (std::vector<std::string>{"TYPO", "H1X"}));
+}
+
 TEST_F(ParserTest, CollectNamesDepthFirst) {
   TParser parser(air);
   auto tree = parser.Parse("@SUM(A,@DIV(~Area,^B),%A,NumDays,~K,A)", "");

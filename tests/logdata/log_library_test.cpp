@@ -210,6 +210,42 @@ TEST_F(LogLibraryTest, CsvSourcesReadModelFilesAndExports) {
   EXPECT_EQ(rows[2].values[0], 22);
 }
 
+TEST_F(LogLibraryTest, AFileWithOneDamagedSeriesIsSkippedForEverySeries) {
+  auto site = MakeSite(dir, "P", Describe({{"Temp", "A", 0x30, "C"}, {"Fan", "B", 0x21, ""}}));
+  const int64_t d = Utc(2024, 3, 10);
+  for (int day = 0; day < 2; ++day)
+    site.WriteDay(Records({d + day * 86400 + 600}, {{"A", {double(day + 1)}}, {"B", {double(day + 10)}}}));
+  // The last block is B's values: A's block stays sound.
+  std::string day1 = site.path + DataFileName("P", d + 86400 + 600);
+  std::string bytes = ReadFileBytes(day1);
+  bytes[bytes.size() - 2] ^= 0x40;
+  WriteFileAtomically(day1, bytes);
+
+  // Asked for A alone, and then for both: day 1 is skipped each time.
+  for (std::vector<int> wanted : {std::vector<int>{0}, std::vector<int>{0, 1}}) {
+    int h = lib.NewSource(0, site.path, "*.smd", "P.ste", "STE");
+    auto rows = Expand(h, AtUtc(d + 43200), 86400, wanted, 2);
+    EXPECT_EQ(rows[0].status[0], 1);
+    EXPECT_EQ(rows[0].values[0], 1);
+    EXPECT_EQ(rows[1].status[0], 0) << "A's values of a damaged file are not delivered";
+    EXPECT_EQ(rows[1].values[0], 1);
+  }
+  EXPECT_EQ(problems, (std::vector<std::string>{day1 + ": damaged (values checksum)"}));
+}
+
+TEST_F(LogLibraryTest, ADescriptionReportsTwentyProblemsAndCountsTheRest) {
+  test::TempDir folder;
+  std::string text = "Series,Temp,A,0x30,C\r\n";
+  for (int i = 0; i < 25; ++i) text += "Series,Temp,A,0x30,C\r\n";
+  folder.Write("P.ste", text);
+  int h = lib.NewSource(0, folder.path() + "/", "*.smd", "P.ste", "STE");
+  ASSERT_NE(h, 0);
+  EXPECT_EQ(lib.Width(h), 1);
+  ASSERT_EQ(problems.size(), 21u);
+  EXPECT_EQ(problems[19], folder.path() + "/P.ste:21: identifier \"A\" already used on line 1");
+  EXPECT_EQ(problems[20], folder.path() + "/P.ste: ... and 5 more");
+}
+
 TEST_F(LogLibraryTest, SourcesThatCannotOpenAnswerHandleZero) {
   auto site = MakeSite(dir, "P", Describe({{"Temp", "A", 0x30, "C"}}));
   EXPECT_EQ(lib.NewSource(0, site.path, "*.smd", "P.ste", "XYZ"), 0);

@@ -62,8 +62,10 @@ TEST_F(RangeLoadTest, FillsSeriesAndRowTimesAndCountsRowsAfterTheEnd) {
   EXPECT_EQ(r.end, march1 + 4);
   EXPECT_EQ(s.NumDays, 4);
   EXPECT_EQ(s.RowCount, 384);
-  EXPECT_EQ(s.RowsAfterEnd, 192);  // two days after the last record at 96 rows a day
-  EXPECT_EQ(s.RowsWithData, 192);
+  // The last record, 03-02 23:55, lies in the row of 03-03 00:00; the
+  // rows after that one hold nothing.
+  EXPECT_EQ(s.RowsAfterEnd, 191);
+  EXPECT_EQ(s.RowsWithData, 193);
   ASSERT_EQ(s.RowTimes.size(), 384u);
   EXPECT_EQ(s.RowTimes[1], FromLogMillis(ToLogMillis(march1) + 900000));
   ASSERT_EQ(temp.values.size(), 384u);
@@ -100,6 +102,55 @@ TEST_F(RangeLoadTest, RowsPerDayFollowTheIntervalAndPartDaysLoadNothing) {
   }
 }
 
+TEST_F(RangeLoadTest, TheRowHoldingTheLastRecordHasData) {
+  // One day of quarter-hourly records, the last at 23:45.
+  auto day = MakeSite(t.dir, "Q", Describe({{"Temp", "T1", 0x30, "C"}}));
+  std::vector<int64_t> times;
+  std::vector<double> values;
+  for (int k = 0; k < 96; ++k) {
+    times.push_back(Utc(2024, 3, 1) + k * 900);
+    values.push_back(k);
+  }
+  day.WriteDay(Records(times, {{"T1", values}}));
+  TMyLogMgr quarter(ctx, day.path, "Q", {}, false);
+  struct Case {
+    int days, interval, with_data;
+  } cases[] = {
+      {1, 900, 96},    // 23:45 is the last row, and it has its record
+      {2, 900, 96},    // the next day's rows hold nothing
+      {1, 300, 286},   // rows to 23:45; 23:50 and 23:55 come after it
+      {1, 1800, 48},   // 23:45 lies in the next day's first row
+      {2, 1800, 49},
+      {1, 3600, 24},
+  };
+  for (const Case& c : cases) {
+    RangeRequest r = Request(march1, march1 + c.days, c.interval);
+    LoadRange(ctx, quarter, r);
+    const RangeLoadState& s = RangeLoad(ctx);
+    EXPECT_EQ(s.RowsWithData, c.with_data) << c.days << " days at " << c.interval;
+    EXPECT_EQ(s.RowsAfterEnd, s.RowCount - c.with_data);
+  }
+  RangeRequest r = Request(march1, march1 + 1, 900);
+  LoadRange(ctx, quarter, r);
+  EXPECT_EQ(temp.values[95], 95.0f);
+  EXPECT_EQ(temp.status[95], 1);
+}
+
+TEST_F(RangeLoadTest, ALoadOverTheBoundIsRefusedWithAMessage) {
+  // 600 days of one-second rows: 51,840,000 rows of two series.
+  RangeRequest r = Request(march1, march1 + 600, 1);
+  try {
+    LoadRange(ctx, *mgr, r);
+    ADD_FAILURE();
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "The range of 600 days at 1 seconds is too long to load: more than 50000000 values");
+  }
+  EXPECT_EQ(t.ui.busy_depth, 0);
+  // Far-fetched dates are refused the same way, without overflow.
+  RangeRequest far = Request(-1e9, 1e9, 900);
+  EXPECT_THROW(LoadRange(ctx, *mgr, far), std::runtime_error);
+}
+
 TEST_F(RangeLoadTest, DayStartAndDisplayTimeOffsetShiftTheRows) {
   RangeLoad(ctx).DisplayTimeOffset = -5.0 / 24;  // GMTOffset -5 with UseLogTime off
   RangeRequest r = Request(march1, march1 + 1, 900);
@@ -114,7 +165,7 @@ TEST_F(RangeLoadTest, DayStartAndDisplayTimeOffsetShiftTheRows) {
   // The library's data end at 03-02 23:55 UTC is 18:55 in display time.
   RangeRequest late = Request(march1 + 1, march1 + 2, 900);
   LoadRange(ctx, *mgr, late);
-  EXPECT_EQ(s.RowsAfterEnd, 20);  // 19:00 to 24:00
+  EXPECT_EQ(s.RowsAfterEnd, 19);  // 19:15 to 23:45; the 19:00 row holds the 18:55 record
 }
 
 TEST_F(RangeLoadTest, RowsDumpWithTheLetterX) {

@@ -75,11 +75,12 @@ TEST_F(SmtoolEvalTest, RowsAsAChartSeesThem) {
   auto r = Eval("T");
   ASSERT_EQ(r.exit_code, 0) << r.err;
   std::vector<std::string> lines = SplitLines(r.out);
-  ASSERT_EQ(lines.size(), 1u + 191u);  // the last row, at the range end, lies after the data
+  ASSERT_EQ(lines.size(), 1u + 192u);  // the last row, 23:45, holds the last record
   EXPECT_EQ(lines[0], "time,value,valid");
   EXPECT_EQ(lines[1], "2026-03-01 00:00,20,1");
   EXPECT_EQ(lines[49], "2026-03-01 12:00,22,1");
   EXPECT_EQ(lines[97 + 24], "2026-03-02 06:00,18,0");  // no reading: the slot keeps its value
+  EXPECT_EQ(lines[192], "2026-03-02 23:45,18,1");
   auto numdays = Eval("NumDays");
   EXPECT_EQ(SplitLines(numdays.out)[5], "2026-03-01 01:00,2,1");
 }
