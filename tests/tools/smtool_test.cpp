@@ -51,5 +51,38 @@ TEST_F(SmtoolTest, SettingsReadAndWriteByName) {
   EXPECT_EQ(bad.err, "smtool: setting GMTOffset takes integer values, not \"three\"\n");
 }
 
+TEST_F(SmtoolTest, SettingsWorkWhateverFolderIsStored) {
+  // A folder that disappears locks nobody out, and an empty one is refused.
+  ASSERT_EQ(Run({"settings", "MainLogDir", home / "stick/Data"}).exit_code, 0);
+  auto shown = Run({"settings", "MainLogDir"});
+  EXPECT_EQ(shown.exit_code, 0);
+  EXPECT_EQ(shown.out, home / "stick/Data" + "\n");
+  EXPECT_NE(shown.err.find("does not exist"), std::string::npos);
+  auto empty = Run({"settings", "MainLogDir", ""});
+  EXPECT_EQ(empty.exit_code, 1);
+  EXPECT_EQ(Run({"settings", "MainLogDir", home / "Data"}).exit_code, 0);
+  EXPECT_EQ(Run({"settings", "MainLogDir"}).out, home / "Data" + "\n");
+  EXPECT_EQ(Run({"settings", "ViewEnd", "nan"}).exit_code, 1);
+}
+
+TEST_F(SmtoolTest, DemoRegistersItsSiteAndSitesAddAndRemoveEntries) {
+  // Written beside, not into, the Main Logging Directory: the site still
+  // finds the template its folder's parent holds.
+  ASSERT_EQ(Run({"demo", home / "farm", "--days", "3", "--end", "2026-06-30"}).exit_code, 0);
+  auto listed = Run({"sites"});
+  EXPECT_NE(listed.out.find("\nDemo1," + home / "farm/Demo1" + ",1dmo,0,yes\n"), std::string::npos) << listed.out;
+  auto report = Run({"report", home / "farm/Demo1", "--airspace", "House 1"});
+  EXPECT_EQ(report.exit_code, 0) << report.err;
+  EXPECT_EQ(report.err.find("Cannot find report column"), std::string::npos) << report.err;
+
+  EXPECT_EQ(Run({"sites", "remove", "Demo1"}).out, "removed Demo1\n");
+  EXPECT_EQ(Run({"sites", "remove", "Demo1"}).exit_code, 1);
+  EXPECT_EQ(Run({"sites", "add", home / "farm//Demo1/"}).out, "registered Demo1\n");
+  EXPECT_EQ(Run({"sites", "add", home / "nowhere"}).exit_code, 1);
+  EXPECT_EQ(Run({"sites", "frob", "x"}).exit_code, 2);
+  listed = Run({"sites"});
+  EXPECT_NE(listed.out.find("\nDemo1," + home / "farm/Demo1" + ","), std::string::npos) << listed.out;
+}
+
 }  // namespace
 }  // namespace sm
