@@ -1,12 +1,9 @@
 #include "app/add_site_dialog.h"
 
-#include <QFileSystemModel>
 #include <QGridLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTreeView>
 
 #include "core/files.h"
 #include "core/text.h"
@@ -40,13 +37,7 @@ TAddSiteForm::TAddSiteForm(AppContext& ctx, QWidget* parent) : QDialog(parent), 
   AddSiteBtn = new QPushButton("Add Site...", this);
   layout->addWidget(AddSiteBtn, 5, 0);
 
-  folders_ = new QFileSystemModel(this);
-  folders_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
-  folders_->setRootPath("/");
-  stvFLD = new QTreeView(this);
-  stvFLD->setModel(folders_);
-  for (int column = 1; column < folders_->columnCount(); ++column) stvFLD->hideColumn(column);
-  stvFLD->header()->hide();
+  stvFLD = new FolderTree(this);
   layout->addWidget(stvFLD, 1, 1, 5, 1);
   auto* close = new QPushButton("Close", this);
   layout->addWidget(close, 6, 1, Qt::AlignRight);
@@ -59,9 +50,8 @@ TAddSiteForm::TAddSiteForm(AppContext& ctx, QWidget* parent) : QDialog(parent), 
   // Remove needs a chosen registered site.
   connect(SitesListBox, &QListWidget::currentRowChanged, this,
           [this](int row) { RemoveSiteBtn->setEnabled(row >= 0 && SitesListBox->count() > 0); });
-  connect(stvFLD->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& index) {
-    if (!index.isValid()) return;
-    ShowFolder(folders_->filePath(index).toStdString());
+  connect(stvFLD, &FolderTree::FolderChosen, this, [this](const QString& folder) {
+    ShowFolder(folder.toStdString());
     changed_ = true;
   });
   resize(640, 480);
@@ -80,12 +70,7 @@ void TAddSiteForm::Prepare(const std::vector<std::string>& registered) {
   SitesListBox->clear();
   for (const std::string& folder : registered) AddRow(SitesListBox, folder);
   RemoveSiteBtn->setEnabled(false);
-  QModelIndex index = folders_->index(QString::fromStdString(AbsoluteFolder(current_folder_)));
-  if (index.isValid()) {
-    QSignalBlocker block(stvFLD->selectionModel());
-    stvFLD->setCurrentIndex(index);
-    stvFLD->scrollTo(index);
-  }
+  stvFLD->ShowFolder(AbsoluteFolder(current_folder_));  // a folder it cannot show is ignored
   ListAvailableSites();
 }
 

@@ -6,14 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "app/folder_tree.h"
 #include "core/app_context.h"
 
-class QFileSystemModel;
 class QListWidget;
 class QPushButton;
-class QTreeView;
 
 namespace sm {
+
+class FolderTree;
 
 class TAddSiteForm : public QDialog {
   Q_OBJECT
@@ -34,7 +35,7 @@ class TAddSiteForm : public QDialog {
 
   QListWidget* SitesListBox = nullptr;
   QListWidget* AddSiteListBox = nullptr;
-  QTreeView* stvFLD = nullptr;
+  FolderTree* stvFLD = nullptr;
   QPushButton* RemoveSiteBtn = nullptr;
   QPushButton* AddSiteBtn = nullptr;
 
@@ -44,7 +45,6 @@ class TAddSiteForm : public QDialog {
   void AddRow(QListWidget* list, const std::string& folder);
 
   AppContext& ctx_;
-  QFileSystemModel* folders_ = nullptr;
   bool changed_ = false;
   std::string current_folder_;
 };

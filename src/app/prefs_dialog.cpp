@@ -4,11 +4,9 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
-#include <QFileSystemModel>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,9 +14,9 @@
 #include <QRegularExpressionValidator>
 #include <QSpinBox>
 #include <QTabWidget>
-#include <QTreeView>
 #include <QVBoxLayout>
 
+#include "app/folder_tree.h"
 #include "core/files.h"
 #include "core/text.h"
 
@@ -72,18 +70,9 @@ QWidget* TPrefsDlg::GeneralPage() {
   layout->addWidget(new QLabel("Main Logging Directory", page));
   edMainLogDir = new QLineEdit(page);
   layout->addWidget(edMainLogDir);
-  folders_ = new QFileSystemModel(this);
-  folders_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
-  folders_->setRootPath("/");
-  stvFolders = new QTreeView(page);
-  stvFolders->setModel(folders_);
-  for (int column = 1; column < folders_->columnCount(); ++column) stvFolders->hideColumn(column);
-  stvFolders->header()->hide();
+  stvFolders = new FolderTree(page);
   layout->addWidget(stvFolders, 1);
-  connect(stvFolders->selectionModel(), &QItemSelectionModel::currentChanged, this,
-          [this](const QModelIndex& index) {
-            if (index.isValid()) edMainLogDir->setText(folders_->filePath(index));
-          });
+  connect(stvFolders, &FolderTree::FolderChosen, edMainLogDir, &QLineEdit::setText);
   return page;
 }
 
@@ -219,14 +208,6 @@ QWidget* TPrefsDlg::MiscPage() {
   return page;
 }
 
-void TPrefsDlg::ShowFolderInTree(const std::string& folder) {
-  QModelIndex index = folders_->index(Q(folder));
-  if (!index.isValid()) return;  // a folder the tree cannot show is ignored
-  QSignalBlocker block(stvFolders->selectionModel());
-  stvFolders->setCurrentIndex(index);
-  stvFolders->scrollTo(index);
-}
-
 void TPrefsDlg::ChooseNodaxExe() {
   const std::string current = S(edNodaxExe->text());
   QString chosen = QFileDialog::getOpenFileName(this, "Nodax Executable", Q(FolderOf(current)),
@@ -245,7 +226,7 @@ void TPrefsDlg::UpdateEnabling() {
 void TPrefsDlg::Load() {
   const Preferences p = LoadPreferences(ctx_);
   edMainLogDir->setText(Q(p.main_log_dir));
-  ShowFolderInTree(AbsoluteFolder(p.main_log_dir));
+  stvFolders->ShowFolder(AbsoluteFolder(p.main_log_dir));  // a folder it cannot show is ignored
   {
     QSignalBlocker block(cbUseLogTime);
     cbUseLogTime->setChecked(p.use_log_time);

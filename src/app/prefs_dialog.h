@@ -11,14 +11,14 @@
 
 class QCheckBox;
 class QComboBox;
-class QFileSystemModel;
 class QLineEdit;
 class QSpinBox;
 class QTabWidget;
-class QTreeView;
 class QWidget;
 
 namespace sm {
+
+class FolderTree;
 
 class TPrefsDlg : public QDialog {
   Q_OBJECT
@@ -38,7 +38,7 @@ class TPrefsDlg : public QDialog {
 
   QTabWidget* pages = nullptr;
   QLineEdit* edMainLogDir = nullptr;
-  QTreeView* stvFolders = nullptr;
+  FolderTree* stvFolders = nullptr;
   QCheckBox* cbUseLogTime = nullptr;
   QLineEdit* edOffset = nullptr;
   QCheckBox* cbCrossHair = nullptr;
@@ -71,14 +71,12 @@ class TPrefsDlg : public QDialog {
   QWidget* ChartsPage();
   QWidget* DownloadPage();
   QWidget* MiscPage();
-  void ShowFolderInTree(const std::string& folder);
   void ChooseNodaxExe();
   void UpdateEnabling();
 
   AppContext& ctx_;
   HelpCallback help_;
   std::vector<std::string> connections_;
-  QFileSystemModel* folders_ = nullptr;
   bool log_time_changed_ = false;
 };
 
