@@ -70,6 +70,20 @@ std::string TCrypt::DecryptBytes(std::string enciphered, std::string_view error_
   return enciphered;
 }
 
+std::string TCrypt::DecryptChecked(std::string enciphered) const {
+  if (!rc2_) return DecryptBytes(std::move(enciphered));
+  if (enciphered.size() < kCryptTrailerSize) throw CryptError("Crypt error: zero filesize");
+  const size_t cipher_size = enciphered.size() - kCryptTrailerSize;
+  const uint32_t plain_size = ReadLittleEndian32(enciphered.data() + cipher_size);
+  if (cipher_size == 0 || cipher_size % kRc2BlockSize != 0) throw CryptError("Crypt error: wrong key or damaged file");
+  enciphered.resize(cipher_size);
+  rc2_->Decrypt(reinterpret_cast<unsigned char*>(enciphered.data()), cipher_size);
+  const size_t padding = PaddingSize(reinterpret_cast<const unsigned char*>(enciphered.data()), cipher_size);
+  if (padding == 0 || plain_size != cipher_size - padding) throw CryptError("Crypt error: wrong key or damaged file");
+  enciphered.resize(plain_size);
+  return enciphered;
+}
+
 void TCrypt::DecryptFile(const std::string& enciphered_path, const std::string& plain_path) const {
   const std::string plain = DecryptBytes(ReadFileBytes(enciphered_path), "Crypt error");
   WriteFileAtomically(plain_path, plain);

@@ -44,6 +44,4 @@ std::unique_ptr<TRegSite> TRegSite::Create(AppContext& ctx, const std::string& n
   return site;
 }
 
-void TRegSite::ImportDroppedFiles(AppContext&) {}
-
 }  // namespace sm
