@@ -296,6 +296,7 @@ void TDownloadRun::DownloadUpdate() {
       HttpSettings larger = saved;
       larger.max_body_bytes = kMaxUpdateBytes;
       http_.ApplySettings(larger);
+      CreateDirectories(ctx_.folders.desktop_data);
       const std::string path = ctx_.folders.desktop_data + plain;
       http_.GetFile(entry.Name, path);
       // Started later by its full path only, after the user's Yes.
