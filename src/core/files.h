@@ -23,7 +23,8 @@ std::vector<std::string> SplitLines(std::string_view bytes);
 
 // Writes to a temporary file in the same folder, syncs it, renames it into
 // place and syncs the folder. Throws std::runtime_error naming the path.
-void WriteFileAtomically(const std::string& path, std::string_view bytes);
+// `mode` is the new file's permission bits.
+void WriteFileAtomically(const std::string& path, std::string_view bytes, unsigned mode = 0644);
 // Lines each ended with CR LF.
 void WriteLinesAtomically(const std::string& path, const std::vector<std::string>& lines);
 

@@ -25,7 +25,8 @@ void SaveRegistry(const IniFile& ini, const std::string& path) {
   if (!folder.empty() && !CreateDirectories(folder))
     throw std::runtime_error("Cannot write the settings file " + path + ": its folder cannot be created");
   try {
-    ini.SaveAs(path);
+    // The file holds the server password: for the user's eyes only.
+    WriteFileAtomically(path, ini.ToText(), 0600);
   } catch (const std::exception& e) {
     throw std::runtime_error(std::string("Cannot write the settings file: ") + e.what());
   }
