@@ -11,6 +11,8 @@ class DialUpConnection {
   virtual void Disconnect() = 0;
   // Dialling before downloads is switched on (for the statistics report).
   virtual bool InUse() const = 0;
+  // Cancel: a wait for the connection ends at once.
+  virtual void SetCancelled(bool cancelled) = 0;
 };
 
 }  // namespace sm

@@ -74,7 +74,10 @@ void TDownloadRun::Run() {
   bool report_due = false;
   std::exception_ptr error;
   try {
-    if (dial_up_) dial_up_->Connect();
+    if (dial_up_) {
+      dial_up_->SetCancelled(CancelRequested);
+      dial_up_->Connect();
+    }
     http_.SetCancelled(CancelRequested);
     http_.ResetStatistics();
     StartTime = ctx_.clock.Now();
@@ -96,7 +99,11 @@ void TDownloadRun::Run() {
     // The report is a courtesy; it never ends a run.
   }
   view_.StopTimers();
-  if (dial_up_) dial_up_->Disconnect();
+  if (dial_up_) {
+    // Hanging up is waited for even after Cancel.
+    dial_up_->SetCancelled(false);
+    dial_up_->Disconnect();
+  }
   if (error) std::rethrow_exception(error);
   if (!CancelRequested) OfferUpdate();
 }
@@ -105,6 +112,7 @@ void TDownloadRun::Cancel() {
   ShowProgress(std::nullopt, "Cancelling Download...", LogMode::Status);
   CancelRequested = true;
   http_.SetCancelled(true);
+  if (dial_up_) dial_up_->SetCancelled(true);
 }
 
 bool TDownloadRun::CheckSites() {

@@ -6,6 +6,7 @@
 #include "download/download_log.h"
 #include "download/download_run.h"
 #include "download/http_client.h"
+#include "download/mn_ras.h"
 #include "download/reg_site_download.h"
 #include "download/secure.h"
 #include "site/site_list.h"
@@ -44,7 +45,11 @@ int Run(const std::vector<std::string>& args) {
   TSecure secure(ctx, false);
   DownloadLog log(ctx);
   ConsoleDownloadView view;
-  TDownloadRun run(ctx, *http, log, view, sites, secure, nullptr);
+  std::unique_ptr<DialUpService> dial_up_service = CreateDialUpService();
+  TMNRas ras(*dial_up_service, ctx.ui, ctx.clock);
+  ConfigureDialUp(ras, ctx.Section("Settings"));
+  TDownloadRun run(ctx, *http, log, view, sites, secure, &ras);
+  ras.OnStateChange = [&](int, int state) { run.ShowProgress(std::nullopt, TMNRas::StateText(state), LogMode::Status); };
   try {
     run.Run();
   } catch (const std::exception& e) {
