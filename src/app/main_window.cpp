@@ -60,6 +60,7 @@ constexpr ActionSpec kActions[] = {
 
 MainWindow::MainWindow(AppContext& ctx) : ctx_(ctx) {
   ctx_.http = CreateHttpClient(ctx_);
+  CreateDownloadServices();
   setObjectName("Form1");
   setWindowTitle("Stallminder");
   CreateActions();
@@ -107,11 +108,12 @@ void MainWindow::CreateActions() {
   action("I2S")->setVisible(false);
   action("CsvEditor")->setEnabled(FileExists(ctx_.folders.program + "csved.exe"));
   // Commands whose windows come with their own issues stay disabled here.
-  for (const char* later : {"AddRemoveSite", "Download", "Preferences", "I2S", "PrinterSetup", "ResetToolbars"})
+  for (const char* later : {"AddRemoveSite", "Preferences", "I2S", "PrinterSetup", "ResetToolbars"})
     action(later)->setEnabled(false);
 
   auto on = [this](const char* name, auto body) { connect(action(name), &QAction::triggered, this, body); };
   on("Exit", [this] { close(); });
+  on("Download", [this] { FileDownload1Execute(); });
   on("ExportData", [this] { ExportDataCommand(); });
   on("EditSiteIni", [this] { if (site_) site_->EditSiteIni(); });
   on("RunNodax", [this] { if (site_) site_->RunNodax(); });

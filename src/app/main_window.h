@@ -86,6 +86,10 @@ class MainWindow : public QMainWindow, public SitePage, public StatusDisplay, pu
   void ShowHelp(int context);
   void RowDoubleClicked(int row);
 
+  // The download (main_window_download.cpp).
+  void FileDownload1Execute();
+  void DownloadData1Click();
+
   // The chart frame's host.
   void ShowAxisButtons(const AxisSelection& selection) override;
   void RunGuarded(const std::function<void()>& body) override { Guarded(body); }
@@ -151,6 +155,8 @@ class MainWindow : public QMainWindow, public SitePage, public StatusDisplay, pu
   bool OpenChartPage(int k, bool by_user);
   void CreateDialogs();
   void FillSiteSelector();
+  void CreateDownloadServices();
+  std::vector<TRegSite*> RegisteredSites() const;
 
   void SitesComboChange();
   void OpenChosenSite(TRegSite& reg);
