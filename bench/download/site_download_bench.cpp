@@ -24,6 +24,7 @@
 #include "core/startup.h"
 #include "demo/demo_site.h"
 #include "download/download_log.h"
+#include "download/crypt.h"
 #include "download/download_run.h"
 #include "download/http_client.h"
 #include "download/name_scrambler.h"
@@ -119,10 +120,15 @@ int main(int argc, char** argv) {
     sm::demo::GenerateDemoSite(o);
   }
   httplib::Server server;
+  server.set_tcp_nodelay(true);
   const int port = server.bind_to_any_port("127.0.0.1");
   const std::string host = "127.0.0.1:" + std::to_string(port);
   fs::remove_all(root);
-  sm::PublishOptions options{root, host, sm::kDefaultUserName, sm::kDefaultPassword, farm + "/smt.dat", ""};
+  // A farm's server has its news page; a missing one would cost the run its
+  // retries.
+  sm::WriteFileAtomically((work / "smnews.htm").string(), "<html><body>News</body></html>");
+  sm::PublishOptions options{root, host, sm::kDefaultUserName, sm::kDefaultPassword, farm + "/smt.dat",
+                             (work / "smnews.htm").string()};
   sm::PublishSites({farm + "/Demo1"}, options);
   server.set_mount_point("/", root);
   std::thread thread([&] { server.listen_after_bind(); });
@@ -137,7 +143,7 @@ int main(int argc, char** argv) {
               sm::ScrambleName(name) + "\"\noutput = \"" + curl_dir + "/" + name + "\"\n";
   sm::WriteFileAtomically((work / "curl.cfg").string(), config);
 
-  double ours = 1e9, curl = 1e9;
+  double ours = 1e9, curl = 1e9, again = 1e9;
   long our_peak = 0, curl_peak = 0;
   for (int i = 0; i < rounds; ++i) {
     const std::string home = (work / "home").string();
@@ -148,6 +154,8 @@ int main(int argc, char** argv) {
     if (fetched != data.size()) throw std::runtime_error("the download run fetched " + std::to_string(fetched));
     ours = std::min(ours, r.seconds);
     our_peak = std::max(our_peak, r.peak_kb);
+    // A second run finds nothing new: the run's fixed cost.
+    again = std::min(again, RunChild({argv[0], "--child", home}).seconds);
 
     fs::remove_all(curl_dir);
     fs::create_directories(curl_dir);
@@ -158,8 +166,20 @@ int main(int argc, char** argv) {
   }
   server.stop();
   thread.join();
+  // What deciphering alone costs: curl does none, the run must.
+  const std::string data_dir = root + "/" + sm::ScrambleName(kSite) + "/" + sm::ScrambleName("data") + "/";
+  std::vector<std::string> enciphered;
+  for (const std::string& name : data) enciphered.push_back(sm::ReadFileBytes(data_dir + sm::ScrambleName(name)));
+  const auto decipher_start = std::chrono::steady_clock::now();
+  const sm::TCrypt crypt(sm::PublishedDataKey(kSite));
+  size_t plain_bytes = 0;
+  for (const std::string& e : enciphered) plain_bytes += crypt.DecryptChecked(e).size();
+  const double decipher =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - decipher_start).count();
   std::printf("data files: %zu (plus site, additional and template files for the run)\n", data.size());
   std::printf("download run: %.3f s (best of %d), peak memory %.1f MB\n", ours, rounds, our_peak / 1024.0);
+  std::printf("second run, nothing new: %.3f s\n", again);
+  std::printf("deciphering the data files alone: %.3f s (%.1f MB)\n", decipher, plain_bytes / 1e6);
   std::printf("curl, data files only: %.3f s, peak memory %.1f MB\n", curl, curl_peak / 1024.0);
   std::printf("ratio run/curl: %.2f\n", ours / curl);
   return 0;

@@ -35,9 +35,12 @@ size_t PaddingSize(const unsigned char* data, size_t size) {
 
 }  // namespace
 
-TCrypt::TCrypt(std::string_view key) {
+TCrypt::TCrypt(std::string_view key)
+    : TCrypt(key.empty() ? nullptr : std::make_shared<const CipherLibrary>(), key) {}
+
+TCrypt::TCrypt(std::shared_ptr<const CipherLibrary> library, std::string_view key) {
   if (key.empty()) return;
-  library_ = std::make_unique<CipherLibrary>();
+  library_ = library ? std::move(library) : std::make_shared<const CipherLibrary>();
   const Md5Digest digest = Md5(*library_, key);
   std::string rc2_key(kRc2KeyBytes, '\0');
   std::memcpy(rc2_key.data(), digest.data(), kDerivedKeyBytes);

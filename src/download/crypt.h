@@ -25,6 +25,9 @@ class TCrypt {
  public:
   // Throws CryptError when the cryptographic library fails.
   explicit TCrypt(std::string_view key);
+  // The same over a library context already made: loading the providers
+  // costs more than deciphering a small file, so a download run shares one.
+  TCrypt(std::shared_ptr<const CipherLibrary> library, std::string_view key);
   ~TCrypt();
   TCrypt(const TCrypt&) = delete;
   TCrypt& operator=(const TCrypt&) = delete;
@@ -58,7 +61,7 @@ class TCrypt {
   void EncryptFile(const std::string& plain_path, const std::string& enciphered_path) const;
 
  private:
-  std::unique_ptr<CipherLibrary> library_;
+  std::shared_ptr<const CipherLibrary> library_;
   std::unique_ptr<Rc2Cbc> rc2_;  // none for an empty key
 };
 

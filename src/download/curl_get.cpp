@@ -69,6 +69,7 @@ CurlGet::CurlGet(Listener& listener) : listener_(listener), curl_(curl_easy_init
   SetOption(curl_.get(), CURLOPT_FOLLOWLOCATION, 0L);
   SetOption(curl_.get(), CURLOPT_PROTOCOLS_STR, "http,https");
   SetOption(curl_.get(), CURLOPT_BUFFERSIZE, kReceiveBufferSize);
+  SetOption(curl_.get(), CURLOPT_TCP_NODELAY, 1L);
   SetOption(curl_.get(), CURLOPT_WRITEFUNCTION, &Hooks::Body);
   SetOption(curl_.get(), CURLOPT_WRITEDATA, this);
   SetOption(curl_.get(), CURLOPT_HEADERFUNCTION, &Hooks::Header);

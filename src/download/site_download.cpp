@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <vector>
 
 #include "core/comma_text.h"
@@ -10,6 +11,7 @@
 #include "core/text.h"
 #include "download/access_list.h"
 #include "download/crypt.h"
+#include "download/data_file_batch.h"
 #include "download/name_scrambler.h"
 #include "download/reg_site_download.h"
 #include "download/remote_file.h"
@@ -34,12 +36,6 @@ int SiteFileNumber(std::string plain) {
   return static_cast<int>(number);
 }
 
-// A local file that differs only in letter case keeps its spelling.
-std::string ExistingSpelling(const std::string& path) {
-  const std::string folder = FolderOf(path);
-  const std::vector<std::string> same = ListFiles(folder, FileNameOf(path));
-  return same.empty() ? path : folder + same.front();
-}
 
 bool IsSiteDescription(const std::string& plain) { return IniFile::FromText(plain).SectionExists("Airspaces"); }
 
@@ -69,7 +65,33 @@ TSiteDownload::TSiteDownload(AppContext& ctx, TFtpByHttp& http, DownloadLog& log
 
 std::string TSiteDownload::DisplayName(const TRegSite& site) const { return ProperCase(site.Name); }
 
+// A local file that differs only in letter case keeps its spelling. Each
+// folder is read once per site, not once per file.
+std::string TSiteDownload::ExistingSpelling(const std::string& path) {
+  const std::string folder = FolderOf(path);
+  auto known = spellings_.find(folder);
+  if (known == spellings_.end()) {
+    known = spellings_.emplace(folder, std::map<std::string, std::string>{}).first;
+    for (const std::string& name : ListFiles(folder, "*")) known->second.emplace(ToLowerAscii(name), name);
+  }
+  const auto [spelt, is_new] = known->second.emplace(ToLowerAscii(FileNameOf(path)), FileNameOf(path));
+  return is_new ? path : folder + spelt->second;
+}
+
+// One cipher per key for the whole site: deriving the key and fetching the
+// algorithms costs more than deciphering a data file.
+const TCrypt& TSiteDownload::CryptFor(const std::string& key) {
+  auto found = crypts_.find(key);
+  if (found == crypts_.end()) {
+    if (!cipher_) cipher_ = std::make_shared<const CipherLibrary>();
+    found = crypts_.emplace(key, std::make_unique<TCrypt>(cipher_, key)).first;
+  }
+  return *found->second;
+}
+
 bool TSiteDownload::DownloadSite(TRegSite& site) {
+  spellings_.clear();
+  crypts_.clear();
   site.Stage = 1;
   site.FilesDownloaded = 0;
   site.DataFilesDownloaded = 0;
@@ -173,20 +195,26 @@ void TSiteDownload::GetNewData(TRegSite& site) {
   const std::string name = DisplayName(site);
   progress_.ShowProgress(name + " : Retrieving new data...", " ", LogMode::Message);
   const int m = static_cast<int>(files.end() - first);
+  // The mark is stored with each commit of the files it covers, also when
+  // a cancellation ends the loop.
+  DataFileBatch batch(site.Folder, [&site](TDateTime mark) {
+    site.LastSMDDownload = mark;
+    site.settings->WriteFloat("LastSMDDownload", mark);
+  });
+  const FileWriter write = [&batch](const std::string& path, const std::string& bytes) { batch.Add(path, bytes); };
   bool unbroken = true;  // no file has failed yet
   int k = 0;
   for (auto f = first; f != files.end(); ++f) {
     progress_.ShowProgress(std::nullopt, "Data file " + std::to_string(++k) + " of " + std::to_string(m),
                            LogMode::Nothing);
-    const bool ok = DownloadFile(site, DataDir(site, ServerPath), f->Name, site.DataKey, JoinPath(site.Folder, f->Name));
+    const bool ok =
+        DownloadFile(site, DataDir(site, ServerPath), f->Name, site.DataKey, JoinPath(site.Folder, f->Name), {}, write);
     // The mark moves only over an unbroken run of fetched files, so the
     // next run fetches a failed one again.
-    if (ok && unbroken) {
-      site.LastSMDDownload = f->Time;
-      site.settings->WriteFloat("LastSMDDownload", f->Time);
-    }
+    if (ok && unbroken) batch.SetMark(f->Time);
     unbroken = unbroken && ok;
   }
+  batch.Commit();
 }
 
 void TSiteDownload::UpdateSiteFiles(TRegSite& site) {
@@ -267,11 +295,13 @@ void TSiteDownload::UpdateExtraFiles(TRegSite& site, const std::string& folder, 
 }
 
 bool TSiteDownload::DownloadFile(TRegSite& site, const std::string& directory, const std::string& plain_name,
-                                 const std::string& key, const std::string& local_path, const ContentCheck& check) {
+                                 const std::string& key, const std::string& local_path, const ContentCheck& check,
+                                 const FileWriter& write) {
   log_.File("Downloading", plain_name);
   std::string plain;
   try {
-    plain = TCrypt(key).DecryptChecked(http_.Get(directory + ScrambleName(plain_name)));
+    const std::string& enciphered = http_.Get(directory + ScrambleName(plain_name));
+    plain = CryptFor(key).DecryptChecked(enciphered);
     if (check && !check(plain)) throw std::runtime_error("refused content");
   } catch (const EFtpCancelledError&) {
     throw;
@@ -281,7 +311,10 @@ bool TSiteDownload::DownloadFile(TRegSite& site, const std::string& directory, c
     return false;
   }
   const std::string target = ExistingSpelling(local_path);
-  WriteFileAtomically(target, plain);
+  if (write)
+    write(target, plain);
+  else
+    WriteFileAtomically(target, plain);
   ++site.FilesDownloaded;
   if (IContains(target, ".smd")) ++site.DataFilesDownloaded;
   log_.File("Downloaded", plain_name);

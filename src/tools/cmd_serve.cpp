@@ -30,6 +30,8 @@ int Run(const std::vector<std::string>& args) {
     response.set_content("OK", "text/plain");
   });
   server.set_payload_max_length(1 << 20);
+  // Headers and body go out at once, not after the client's delayed ACK.
+  server.set_tcp_nodelay(true);
   const int bound = port == 0 ? server.bind_to_any_port("127.0.0.1") : (server.bind_to_port("127.0.0.1", static_cast<int>(port)) ? static_cast<int>(port) : -1);
   if (bound < 0) throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(port));
   std::printf("Serving %s on http://127.0.0.1:%d/\n", root.c_str(), bound);

@@ -4,7 +4,11 @@
 // the update offer.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+
 #include "core/files.h"
+#include "core/text.h"
 #include "core/ini_file.h"
 #include "download/access_list.h"
 #include "download/crypt.h"
@@ -53,6 +57,25 @@ TEST_F(DownloadRunTest, AFreshFolderReceivesEverythingAndLaterRunsOnlyWhatIsNew)
   EXPECT_EQ(Downloaded(third), std::vector<std::string>{"1dmo-2026-12-20-0000.smd"});
   EXPECT_EQ(LastSMDDownload(), EncodeDateTime(2026, 12, 20, 0, 0, 0));
   EXPECT_EQ(Differences(), std::vector<std::string>{});
+}
+
+TEST_F(DownloadRunTest, ALocalFileKeepsTheSpellingOfItsName) {
+  MakeFarm(1);
+  ASSERT_EQ(Download().error, "");
+  // Server names come back in lower case; the user's file is spelt otherwise.
+  const std::string farm_batch = ListFiles(FarmSite() + "/batches", "*.bch").front();
+  const std::string lower = SiteDir() + "/batches/" + ToLowerAscii(farm_batch);
+  const std::string upper = SiteDir() + "/batches/" + ToUpperAscii(farm_batch);
+  ASSERT_TRUE(FileExists(lower));
+  std::filesystem::rename(lower, upper);
+  WriteFileAtomically(FarmSite() + "/batches/" + farm_batch, "changed");
+  const auto later = std::filesystem::last_write_time(FarmSite() + "/batches/" + farm_batch) + std::chrono::hours(48);
+  std::filesystem::last_write_time(FarmSite() + "/batches/" + farm_batch, later);
+  Publish();
+  RunResult r = Download();
+  EXPECT_EQ(r.Count("Downloaded : " + ToLowerAscii(farm_batch)), 1);
+  EXPECT_EQ(Slurp(upper), "changed");
+  EXPECT_EQ(ListFiles(SiteDir() + "/batches", ToLowerAscii(farm_batch)).size(), 1u);
 }
 
 TEST_F(DownloadRunTest, NewSiteFilesReplaceTheDefinitionOnlyWhenTheyAreOne) {
@@ -150,7 +173,10 @@ TEST_F(DownloadRunTest, TheStatisticsReportGoesOnlyToASetAddressWithItsFieldsEnc
   EXPECT_TRUE(posts.empty());
 
   TIniReg(home / "registry.ini", "Settings").WriteString("ReportURL", server.Url() + "/cgi-bin/form");
-  ASSERT_EQ(Download().error, "");
+  TIniReg(home / "registry.ini", "Settings").WriteInteger("Diag", 1);  // and every attempt logged
+  RunResult r = Download();
+  ASSERT_EQ(r.error, "");
+  EXPECT_TRUE(std::any_of(r.log.begin(), r.log.end(), [](const std::string& l) { return l.rfind("Get (200, 0)\t", 0) == 0; }));
   ASSERT_EQ(posts.size(), 1u);
   const std::string& body = posts[0];
   EXPECT_EQ(body.rfind("recipient=", 0), 0u);

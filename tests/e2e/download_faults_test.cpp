@@ -128,6 +128,7 @@ TEST_F(DownloadSafetyTest, NamesFromTheListingNeverLeaveTheSiteFolder) {
   EXPECT_EQ(r.Count("Failed : .evil.csv"), 1);
   EXPECT_EQ(r.Count("Failed : ..%2f..%2fescape.i1f"), 1);
   EXPECT_EQ(r.Count("Failed : a..b.bch"), 1);
+  EXPECT_EQ(r.Count("Failed : x%01y.i1f"), 1);  // no time in its name
   EXPECT_EQ(Differences(), std::vector<std::string>{});
   EXPECT_EQ(FilesOutsideMainDir(), std::vector<std::string>{home / "registry.ini"});
   for (const auto& e : std::filesystem::recursive_directory_iterator(MainDir())) {
