@@ -208,6 +208,19 @@ TEST_F(DownloadRunTest, ANewerProgramIsOfferedAndFetchedOnlyOnYes) {
   EXPECT_TRUE(ui.messages.empty());  // not asked again
 }
 
+TEST_F(DownloadRunTest, TheSlowDownloadNoticeComesUntilItIsTickedAway) {
+  MakeFarm(1);
+  TIniReg settings(home / "registry.ini", "Settings");
+  settings.WriteBool("ShowDLWarning", true);
+  ui.check_answers = {true};
+  ASSERT_EQ(Download().error, "");
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].rfind("Download may take longer than usual.   When running the program", 0), 0u);
+  EXPECT_FALSE(settings.ReadBool("ShowDLWarning", true));
+  ASSERT_EQ(Download().error, "");
+  EXPECT_EQ(ui.messages.size(), 1u);
+}
+
 TEST_F(DownloadRunTest, NoSiteTickedMakesNoConnection) {
   MakeFarm(1);
   TIniReg(home / "registry.ini", std::string("Sites\\") + kSite).WriteBool("Download", false);
