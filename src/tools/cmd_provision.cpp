@@ -2,7 +2,7 @@
 // program does at start.
 #include <cstdio>
 
-#include "core/folders.h"
+#include "core/files.h"
 #include "core/ini_reg.h"
 #include "download/secure.h"
 #include "tools/arguments.h"
@@ -19,8 +19,16 @@ int Run(const std::vector<std::string>& args) {
   AppContext& ctx = tool.ctx();
   std::vector<std::string> errors;
   tool.ui().captured_messages = &errors;
-  MoveDroppedFile(ctx.folders.desktop_data, kInitFileName, ctx.folders.program);
   TSecure secure(ctx);
+  // Read where it was dropped: smtool's own folder is no place for it.
+  const std::string dropped = ctx.folders.desktop_data + kInitFileName;
+  if (!ctx.folders.main_log_dir.empty() && FileExists(dropped)) {
+    try {
+      secure.ReadInitFile(ctx.folders.main_log_dir, dropped);
+    } catch (const std::exception&) {
+      ReportError(ctx, "Error occurred during processing initialization file" + dropped, 200);
+    }
+  }
   tool.ui().captured_messages = nullptr;
   for (const std::string& e : errors) std::fprintf(stderr, "smtool: %s\n", e.c_str());
   std::printf("user %s\n", secure.UserName.c_str());
