@@ -326,7 +326,9 @@ void TDownloadRun::OnTransferEnd() { view_.ShowTransfer(false); }
 void TDownloadRun::OnGetAttempt(const std::string& url, int status, int attempt) {
   if (ctx_.startup.diag & 1) log_.Attempt(url, status, attempt);
 }
-void TDownloadRun::OnStatus(const std::string& text) { view_.ShowHttpStatus(text); }
+void TDownloadRun::OnStatus(const std::string& text) { view_.ShowHttpStatus(text + " "); }
+void TDownloadRun::OnConnected() { view_.ShowHttpStatus("Connected to " + http_.Host() + " "); }
+void TDownloadRun::OnDisconnected() { view_.ShowHttpStatus("Disconnected "); }
 void TDownloadRun::OnWorkBegin(int64_t expected) { view_.ShowTransferSize(expected); }
 void TDownloadRun::OnWork(int64_t bytes) {
   view_.ShowHttpStatus("Transferring: " + std::to_string(bytes) + "bytes");

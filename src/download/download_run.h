@@ -79,6 +79,8 @@ class TDownloadRun : public DownloadProgress, public TransferObserver {
   void OnTransferEnd() override;
   void OnGetAttempt(const std::string& url, int status, int attempt) override;
   void OnStatus(const std::string& text) override;
+  void OnConnected() override;
+  void OnDisconnected() override;
   void OnWorkBegin(int64_t expected) override;
   void OnWork(int64_t bytes) override;
 

@@ -66,14 +66,9 @@ class TFtpByHttp::Events : public CurlGet::Listener {
     }
   }
   void OnConnecting() override { observer->OnStatus("Connecting"); }
-  void OnConnected() override {
-    observer->OnConnected();
-    observer->OnStatus("Connected");
-  }
-  void OnDisconnected() override {
-    observer->OnDisconnected();
-    observer->OnStatus("Disconnected");
-  }
+  // Connecting has a status text only: the other two have events of their own.
+  void OnConnected() override { observer->OnConnected(); }
+  void OnDisconnected() override { observer->OnDisconnected(); }
 
  private:
   UiHost& ui_;

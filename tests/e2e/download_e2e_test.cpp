@@ -37,6 +37,8 @@ TEST_F(DownloadRunTest, AFreshFolderReceivesEverythingAndLaterRunsOnlyWhatIsNew)
   ASSERT_EQ(first.error, "");
   EXPECT_EQ(Differences(), std::vector<std::string>{});
   EXPECT_EQ(static_cast<size_t>(first.Count("Downloaded : site1.ini")), 1u);
+  // The window's HTTP line follows the client.
+  EXPECT_NE(std::find(first.shown.begin(), first.shown.end(), "http: Connected to 127.0.0.1 "), first.shown.end());
   // The mark stands at the newest data file; smfiles.dat knows each
   // additional file by its listed day.
   const std::vector<std::string> data = ListFiles(FarmSite(), "*.smd");

@@ -20,10 +20,13 @@ namespace sm::test {
 
 // What the window would have shown.
 struct RecordingView : DownloadView {
-  std::vector<std::string> shown;  // "message: ..." and "status: ..."
+  std::vector<std::string> shown;  // "message: ...", "status: ..." and "http: ..."
   std::function<void(int64_t)> on_transferred;
   void ShowMessage(const std::string& text) override { shown.push_back("message: " + text); }
   void ShowStatus(const std::string& text) override { shown.push_back("status: " + text); }
+  void ShowHttpStatus(const std::string& text) override {
+    if (!text.empty()) shown.push_back("http: " + text);
+  }
   void ShowTransferred(int64_t bytes) override {
     if (on_transferred) on_transferred(bytes);
   }
