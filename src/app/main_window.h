@@ -156,6 +156,7 @@ class MainWindow : public QMainWindow, public SitePage, public StatusDisplay, pu
   void CreateDialogs();
   void FillSiteSelector();
   void CreateDownloadServices();
+  bool DownloadServerSet();
   std::vector<TRegSite*> RegisteredSites() const;
 
   void SitesComboChange();

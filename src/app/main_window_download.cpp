@@ -41,17 +41,22 @@ std::vector<TRegSite*> MainWindow::RegisteredSites() const {
   return sites;
 }
 
+// Without a server there is nothing to choose sites for.
+bool MainWindow::DownloadServerSet() {
+  if (!DownloadHosts(ctx_.Section("Settings")).empty()) return true;
+  ctx_.ui.ShowMessage(kNoDownloadServerMessage, MessageKind::Information, kButtonOk);
+  return false;
+}
+
 void MainWindow::FileDownload1Execute() {
+  if (!DownloadServerSet()) return;
   TSelectDownloadSitesDlg dialog(this);
   if (dialog.Execute(RegisteredSites()) == QDialog::Accepted) DownloadData1Click();
 }
 
 void MainWindow::DownloadData1Click() {
   Guarded([this] {
-    if (DownloadHosts(ctx_.Section("Settings")).empty()) {
-      ctx_.ui.ShowMessage(kNoDownloadServerMessage, MessageKind::Information, kButtonOk);
-      return;
-    }
+    if (!DownloadServerSet()) return;
     const std::string remembered = SitesCombo->currentText().toStdString();
     busy_ = true;
     ReleaseSite();

@@ -121,7 +121,7 @@ TEST(DownloadFormTest, ShowsTheRunAndCancelReachesIt) {
 
 TEST(DownloadCommandTest, NoServerSetMakesNoConnection) {
   test::WindowFixture f;
-  f.window().DownloadData1Click();
+  f.window().action("Download")->trigger();  // says so before any dialog
   EXPECT_EQ(f.ui.messages, std::vector<std::string>{kNoDownloadServerMessage});
   EXPECT_FALSE(FileExists(f.main_dir + "smdownload.txt"));
 }
