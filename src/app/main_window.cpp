@@ -65,6 +65,7 @@ constexpr ActionSpec kActions[] = {
 
 MainWindow::MainWindow(AppContext& ctx) : ctx_(ctx) {
   ctx_.http = CreateHttpClient(ctx_);
+  CreateDownloadServices();
   setObjectName("Form1");
   setWindowTitle("Stallminder");
   setWindowIcon(ProgramIcon());
@@ -113,11 +114,12 @@ void MainWindow::CreateActions() {
   action("ShowModelData")->setCheckable(true);
   action("I2S")->setVisible(false);
   action("CsvEditor")->setEnabled(FileExists(ctx_.folders.program + "csved.exe"));
-  // The download and the number draw come with their own windows.
-  for (const char* later : {"Download", "I2S"}) action(later)->setEnabled(false);
+  // The number draw comes with a window of its own.
+  action("I2S")->setEnabled(false);
 
   auto on = [this](const char* name, auto body) { connect(action(name), &QAction::triggered, this, body); };
   on("Exit", [this] { close(); });
+  on("Download", [this] { FileDownload1Execute(); });
   on("ExportData", [this] { ExportDataCommand(); });
   on("EditSiteIni", [this] { if (site_) site_->EditSiteIni(); });
   on("RunNodax", [this] { if (site_) site_->RunNodax(); });

@@ -99,6 +99,10 @@ class MainWindow : public QMainWindow, public SitePage, public StatusDisplay, pu
   void ShowHelp(int context);
   void RowDoubleClicked(int row);
 
+  // The download (main_window_download.cpp).
+  void FileDownload1Execute();
+  void DownloadData1Click();
+
   // The chart frame's host.
   void ShowAxisButtons(const AxisSelection& selection) override;
   void RunGuarded(const std::function<void()>& body) override { Guarded(body); }
@@ -169,6 +173,9 @@ class MainWindow : public QMainWindow, public SitePage, public StatusDisplay, pu
   void CreateDialogs();
   void FillSiteSelector();
   void ResetToolBar(QToolBar* bar);
+  void CreateDownloadServices();
+  bool DownloadServerSet();
+  std::vector<TRegSite*> RegisteredSites() const;
 
   void SitesComboChange();
   void OpenChosenSite(TRegSite& reg);

@@ -172,6 +172,7 @@ void MainWindow::IdleUpdate() {
   show("I2S", ctx_.command_line.show_number_draw);
   action("ShowBatches")->setChecked(show_batches_);
   action("ExportData")->setEnabled(site_ != nullptr);
+  action("Download")->setEnabled(!reg_sites_.empty());
 
   const bool grid_visible = current_ && grid().isVisible();
   AirspaceMenu->menuAction()->setVisible(current_ != nullptr);

@@ -17,7 +17,9 @@
 #include "core/files.h"
 #include "core/text.h"
 #include "core/version.h"
+#include "download/download_services.h"
 #include "download/http_client.h"
+#include "download/mn_ras.h"
 
 namespace sm {
 
@@ -47,11 +49,13 @@ void MainWindow::AddRemoveSiteCommand() {
 }
 
 void MainWindow::PreferencesCommand(int page) {
+  prefs_dlg_->SetConnections(ctx_.download ? ctx_.download->ras->EntryNames : std::vector<std::string>{});
   prefs_dlg_->Load();
   prefs_dlg_->pages->setCurrentIndex(page);
   if (prefs_dlg_->exec() != QDialog::Accepted) return;
   printer_->setPageOrientation(ctx_.startup.print_landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
   ApplyHttpSettings(ctx_, *ctx_.http);
+  if (ctx_.download) ConfigureDialUp(*ctx_.download->ras, *ctx_.settings);
   for (QDateEdit* d : {StatusStartDT, StatusEndDT}) d->setDisplayFormat(QtDateFormat(UserFormats(ctx_)));
 }
 

@@ -21,6 +21,7 @@ namespace sm {
 
 class RangeLoadState;  // logdata/range_load_state.h
 class TFtpByHttp;      // download/ftp_by_http.h
+struct DownloadServices;  // download/download_services.h
 
 class AppContext {
  public:
@@ -52,6 +53,7 @@ class AppContext {
   // they are held by shared_ptr so this header needs only their names.
   std::shared_ptr<RangeLoadState> range_load;  // RangeLoad(ctx) in logdata
   std::shared_ptr<TFtpByHttp> http;  // CreateHttpClient(ctx) in download, at start-up
+  std::shared_ptr<DownloadServices> download;  // CreateDownloadServices(ctx) in download, at start-up
 
   bool first_idle_check_pending = false;
   bool settings_failure_shown = false;  // a settings file problem is told once a run

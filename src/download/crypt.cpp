@@ -35,9 +35,12 @@ size_t PaddingSize(const unsigned char* data, size_t size) {
 
 }  // namespace
 
-TCrypt::TCrypt(std::string_view key) {
+TCrypt::TCrypt(std::string_view key)
+    : TCrypt(key.empty() ? nullptr : std::make_shared<const CipherLibrary>(), key) {}
+
+TCrypt::TCrypt(std::shared_ptr<const CipherLibrary> library, std::string_view key) {
   if (key.empty()) return;
-  library_ = std::make_unique<CipherLibrary>();
+  library_ = library ? std::move(library) : std::make_shared<const CipherLibrary>();
   const Md5Digest digest = Md5(*library_, key);
   std::string rc2_key(kRc2KeyBytes, '\0');
   std::memcpy(rc2_key.data(), digest.data(), kDerivedKeyBytes);
@@ -66,6 +69,20 @@ std::string TCrypt::DecryptBytes(std::string enciphered, std::string_view error_
     throw CryptError(prefix + ": plain length " + std::to_string(plain_size) + " is beyond the " +
                      std::to_string(cipher_size) + " enciphered bytes");
   DecryptBuffer(enciphered.data(), cipher_size);
+  enciphered.resize(plain_size);
+  return enciphered;
+}
+
+std::string TCrypt::DecryptChecked(std::string enciphered) const {
+  if (!rc2_) return DecryptBytes(std::move(enciphered));
+  if (enciphered.size() < kCryptTrailerSize) throw CryptError("Crypt error: zero filesize");
+  const size_t cipher_size = enciphered.size() - kCryptTrailerSize;
+  const uint32_t plain_size = ReadLittleEndian32(enciphered.data() + cipher_size);
+  if (cipher_size == 0 || cipher_size % kRc2BlockSize != 0) throw CryptError("Crypt error: wrong key or damaged file");
+  enciphered.resize(cipher_size);
+  rc2_->Decrypt(reinterpret_cast<unsigned char*>(enciphered.data()), cipher_size);
+  const size_t padding = PaddingSize(reinterpret_cast<const unsigned char*>(enciphered.data()), cipher_size);
+  if (padding == 0 || plain_size != cipher_size - padding) throw CryptError("Crypt error: wrong key or damaged file");
   enciphered.resize(plain_size);
   return enciphered;
 }

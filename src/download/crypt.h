@@ -25,6 +25,9 @@ class TCrypt {
  public:
   // Throws CryptError when the cryptographic library fails.
   explicit TCrypt(std::string_view key);
+  // The same over a library context already made: loading the providers
+  // costs more than deciphering a small file, so a download run shares one.
+  TCrypt(std::shared_ptr<const CipherLibrary> library, std::string_view key);
   ~TCrypt();
   TCrypt(const TCrypt&) = delete;
   TCrypt& operator=(const TCrypt&) = delete;
@@ -40,6 +43,10 @@ class TCrypt {
   // message starting with `error_prefix`) a file shorter than the trailer,
   // a ciphertext of partial blocks and an L beyond the ciphertext.
   std::string DecryptBytes(std::string enciphered, std::string_view error_prefix = "Crypt error") const;
+  // The same, and the padding must check out with L the bytes before it:
+  // how a file deciphered with a wrong key is told apart. Throws CryptError
+  // "Crypt error: wrong key or damaged file" otherwise.
+  std::string DecryptChecked(std::string enciphered) const;
   // Writes the plain file whole or not at all, replacing any file there.
   void DecryptFile(const std::string& enciphered_path, const std::string& plain_path) const;
   // The plain bytes; the enciphered file is deleted afterwards when asked
@@ -54,7 +61,7 @@ class TCrypt {
   void EncryptFile(const std::string& plain_path, const std::string& enciphered_path) const;
 
  private:
-  std::unique_ptr<CipherLibrary> library_;
+  std::shared_ptr<const CipherLibrary> library_;
   std::unique_ptr<Rc2Cbc> rc2_;  // none for an empty key
 };
 

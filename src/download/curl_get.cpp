@@ -22,7 +22,13 @@ void SetOption(CURL* curl, CURLoption option, T value) {
 
 struct CurlGet::Hooks {
   static size_t Body(char* data, size_t size, size_t count, void* self) {
-    static_cast<CurlGet*>(self)->body_->append(data, size * count);
+    auto* me = static_cast<CurlGet*>(self);
+    // Stop reading at the cap, so an endless body costs no memory.
+    if (static_cast<int64_t>(me->body_->size() + size * count) > me->max_body_) {
+      me->body_too_large_ = true;
+      return 0;
+    }
+    me->body_->append(data, size * count);
     return size * count;
   }
 
@@ -63,6 +69,7 @@ CurlGet::CurlGet(Listener& listener) : listener_(listener), curl_(curl_easy_init
   SetOption(curl_.get(), CURLOPT_FOLLOWLOCATION, 0L);
   SetOption(curl_.get(), CURLOPT_PROTOCOLS_STR, "http,https");
   SetOption(curl_.get(), CURLOPT_BUFFERSIZE, kReceiveBufferSize);
+  SetOption(curl_.get(), CURLOPT_TCP_NODELAY, 1L);
   SetOption(curl_.get(), CURLOPT_WRITEFUNCTION, &Hooks::Body);
   SetOption(curl_.get(), CURLOPT_WRITEDATA, this);
   SetOption(curl_.get(), CURLOPT_HEADERFUNCTION, &Hooks::Header);
@@ -86,6 +93,8 @@ CurlGet::Result CurlGet::Get(const std::string& url, const HttpSettings& setting
   // Nothing received for the read time-out (whole seconds) ends the request.
   SetOption(curl_.get(), CURLOPT_LOW_SPEED_LIMIT, 1L);
   SetOption(curl_.get(), CURLOPT_LOW_SPEED_TIME, static_cast<long>(std::max(1, (settings.read_timeout_ms + 999) / 1000)));
+  SetOption(curl_.get(), CURLOPT_TIMEOUT_MS, static_cast<long>(settings.WholeTransferMs()));
+  SetOption(curl_.get(), CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(settings.max_body_bytes));
   // An empty proxy also keeps the environment's proxy variables out.
   SetOption(curl_.get(), CURLOPT_PROXY, settings.proxy_server.c_str());
   SetOption(curl_.get(), CURLOPT_NOPROXY, "");
@@ -98,6 +107,8 @@ CurlGet::Result CurlGet::Get(const std::string& url, const HttpSettings& setting
   char error[CURL_ERROR_SIZE] = {};
   SetOption(curl_.get(), CURLOPT_ERRORBUFFER, error);
   body_ = &result.body;
+  max_body_ = settings.max_body_bytes;
+  body_too_large_ = false;
   const CURLcode rc = curl_easy_perform(curl_.get());
   body_ = nullptr;
   SetOption(curl_.get(), CURLOPT_ERRORBUFFER, static_cast<char*>(nullptr));
@@ -105,7 +116,9 @@ CurlGet::Result CurlGet::Get(const std::string& url, const HttpSettings& setting
     result.completed = true;
     curl_easy_getinfo(curl_.get(), CURLINFO_RESPONSE_CODE, &result.status);
   } else {
-    result.error = error[0] ? error : curl_easy_strerror(rc);
+    result.error = body_too_large_ || rc == CURLE_FILESIZE_EXCEEDED
+                       ? "Http: body longer than " + std::to_string(settings.max_body_bytes) + " bytes"
+                       : (error[0] ? std::string(error) : std::string(curl_easy_strerror(rc)));
     result.body.clear();
   }
   return result;

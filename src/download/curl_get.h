@@ -39,7 +39,8 @@ class CurlGet {
   CurlGet& operator=(const CurlGet&) = delete;
 
   // Redirects are not followed; only http and https are spoken. The read
-  // time-out ends a request that receives nothing for that long.
+  // time-out ends a request that receives nothing for that long, the whole
+  // transfer time bounds it in all, and a body over the cap fails it.
   Result Get(const std::string& url, const HttpSettings& settings);
 
  private:
@@ -52,6 +53,8 @@ class CurlGet {
   };
   std::unique_ptr<CURL, Cleanup> curl_;
   std::string* body_ = nullptr;  // of the request in progress
+  int64_t max_body_ = 0;
+  bool body_too_large_ = false;
   bool new_connection_ = false;  // a socket opened since the last response began
   bool closing_ = false;         // no events while the handle is cleaned up
 };

@@ -1,6 +1,8 @@
 #include "download/ftp_by_http.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "core/files.h"
 #include "core/text.h"
@@ -16,6 +18,12 @@ std::string HostOf(std::string_view server) {
   if (scheme != std::string_view::npos) server.remove_prefix(scheme + 2);
   server = server.substr(0, server.find('/'));
   return std::string(server.substr(0, server.find(':')));
+}
+
+// A short pause that grows with each failed attempt, so a failing server is
+// not hammered: 100 ms after the first, up to one second.
+std::chrono::milliseconds RetryPause(int attempt) {
+  return std::chrono::milliseconds(std::min(1000, 100 * (attempt + 1)));
 }
 
 }  // namespace
@@ -49,15 +57,18 @@ class TFtpByHttp::Events : public CurlGet::Listener {
     }
     return !cancelled_;
   }
+  // Waits while letting window messages run; Cancel ends the wait.
+  void Pause(std::chrono::milliseconds length) {
+    const auto end = std::chrono::steady_clock::now() + length;
+    while (!cancelled_ && std::chrono::steady_clock::now() < end) {
+      ui_.ProcessMessages();
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  }
   void OnConnecting() override { observer->OnStatus("Connecting"); }
-  void OnConnected() override {
-    observer->OnConnected();
-    observer->OnStatus("Connected");
-  }
-  void OnDisconnected() override {
-    observer->OnDisconnected();
-    observer->OnStatus("Disconnected");
-  }
+  // Connecting has a status text only: the other two have events of their own.
+  void OnConnected() override { observer->OnConnected(); }
+  void OnDisconnected() override { observer->OnDisconnected(); }
 
  private:
   UiHost& ui_;
@@ -124,11 +135,28 @@ void TFtpByHttp::GetFile(std::string_view name, const std::string& local_path) {
   WriteFileAtomically(local_path, buffer_);
 }
 
+// A counter source is requested only from the server the listing came from:
+// a path on it, or a full http(s) address naming its host.
+std::optional<std::string> TFtpByHttp::CgiSourceUrl(const std::string& source) const {
+  if (!source.empty() && source[0] == '/' && (source.size() < 2 || source[1] != '/')) return server_ + source;
+  const bool http = IStartsWith(source, "http://") || IStartsWith(source, "https://");
+  if (!http || !IEquals(HostOf(source), host_)) return std::nullopt;
+  return source;
+}
+
+const std::string& TFtpByHttp::Get(std::string_view name) {
+  url_ = FileUrl(name);
+  Fetch();
+  return buffer_;
+}
+
 void TFtpByHttp::FetchCgiSources() {
   const std::string saved = url_;
   const std::vector<std::string> sources = listing_.CgiSources;
   for (const std::string& source : sources) {
-    url_ = source;
+    const std::optional<std::string> url = CgiSourceUrl(source);
+    if (!url) continue;
+    url_ = *url;
     try {
       Fetch();
     } catch (const std::exception&) {
@@ -148,7 +176,7 @@ void TFtpByHttp::Fetch() {
   observer.OnTransferStart();
   ++statistics_.GetCount;
   if (url_.find("//") == std::string::npos) url_ = "http://" + url_;
-  const int retries = std::max(0, Retries);
+  const int retries = std::clamp(Retries, 0, kMaxRetries);
   last_status_ = 0;
   for (int attempt = 0; attempt <= retries; ++attempt) {
     if (cancelled_) throw EFtpCancelledError();
@@ -157,6 +185,7 @@ void TFtpByHttp::Fetch() {
     if (last_status_ == 408) ++statistics_.TimeoutCount;
     if (last_status_ != 0 && last_status_ != 408 && last_status_ != 504) break;
     ++statistics_.RetryCount;
+    if (attempt < retries) events_->Pause(RetryPause(attempt));
   }
   // A transfer broken off by Cancel on its last attempt is a cancellation
   // too, not a server failure.

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -69,8 +70,10 @@ class TFtpByHttp {
   // `name` when it begins with "/") and writes it whole to `local_path`.
   // A failed fetch leaves any file there untouched.
   void GetFile(std::string_view name, const std::string& local_path);
+  // Fetches like GetFile and answers the body instead of writing it.
+  const std::string& Get(std::string_view name);
   // Requests each counter source of Listing in turn, until one fails;
-  // never throws.
+  // never throws. Sources on other hosts or in other schemes are skipped.
   void FetchCgiSources();
   // Setting it breaks off a transfer in progress; every later fetch raises
   // EFtpCancelledError until it is cleared.
@@ -91,13 +94,15 @@ class TFtpByHttp {
   // A listing page to try before the directory URL ("grelmdir.html");
   // empty for none.
   std::string IndexPage;
-  // Repeat attempts after the first.
+  // Repeat attempts after the first (at most kMaxRetries are made), each
+  // after a short pause that grows with the attempts.
   int Retries = 5;
 
  private:
   class Events;
 
   std::string FileUrl(std::string_view name) const;
+  std::optional<std::string> CgiSourceUrl(const std::string& source) const;
   // Fetches url_ into buffer_ with retries; throws on failure.
   void Fetch();
   void Attempt();

@@ -1,15 +1,23 @@
 // The HTTP client's settings as the settings store keeps them.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "core/ini_reg.h"
 
 namespace sm {
 
+// The largest body a fetch takes. The server's files stay under 60,004
+// bytes; listings, news pages and templates are small.
+constexpr int64_t kMaxBodyBytes = 1 << 20;
+// More repeats than this only keep a broken server busy.
+constexpr int kMaxRetries = 10;
+
 struct HttpSettings {
   int read_timeout_ms = 10000;  // before the settings are applied
-  int retries = 5;              // repeat attempts after the first
+  int retries = 5;              // repeat attempts after the first, at most kMaxRetries
+  int64_t max_body_bytes = kMaxBodyBytes;  // a longer body fails the attempt
   std::string proxy_server;     // empty: no proxy
   int proxy_port = 8080;
   bool proxy_auth = false;  // basic authentication at the proxy
@@ -18,6 +26,11 @@ struct HttpSettings {
 
   // From HTTPTimeOut (seconds), HTTPGetRetries and the Proxy... values.
   static HttpSettings Read(const TIniReg& settings);
+
+  // The longest an attempt may take in all: the read time-out plus the
+  // size cap at a slow but honest rate, so a server that trickles a byte
+  // now and then cannot hold a fetch for ever.
+  int64_t WholeTransferMs() const;
 };
 
 }  // namespace sm

@@ -40,13 +40,13 @@ std::unique_ptr<TRegSite> TRegSite::Create(AppContext& ctx, const std::string& n
     IniFile ini(site_ini);
     site->Version = static_cast<int>(ini.ReadInteger("Site", "Version", -1));
     site->ProcID = ini.ReadString("Site", "ProcID", "");
-    site->HasSiteFile = FileExists(JoinPath(site->Folder, site->ProcID + ".ste"));
+    // Names come from the server in lower case: the description is found
+    // whatever the case of its name.
+    site->HasSiteFile = !site->ProcID.empty() && !ListFiles(site->Folder, site->ProcID + ".ste").empty();
   }
   site->ServerIndex = reg.ReadInteger("ServerIndex", 0);
   site->Download = reg.ReadBool("Download", false);
   return site;
 }
-
-void TRegSite::ImportDroppedFiles(AppContext&) {}
 
 }  // namespace sm

@@ -48,5 +48,9 @@ Command ScrambleCommand();
 Command UnscrambleCommand();
 Command ListCommand();
 Command GetCommand();
+Command PublishCommand();
+Command ServeCommand();
+Command DownloadCommand();
+Command ProvisionCommand();
 
 }  // namespace sm::tool

@@ -26,6 +26,10 @@ const std::vector<Command>& AllCommands() {
       UnscrambleCommand(),
       ListCommand(),
       GetCommand(),
+      PublishCommand(),
+      ServeCommand(),
+      DownloadCommand(),
+      ProvisionCommand(),
   };
   return commands;
 }

@@ -35,6 +35,10 @@ TEST_F(IniRegTest, ValuesKeepTheirType) {
   // A value read as another type answers the default.
   EXPECT_EQ(again.ReadInteger("Name", 42), 42);
   EXPECT_EQ(again.ReadString("Count", "dflt"), "dflt");
+  // It holds the server password: the user's alone.
+  struct stat st {};
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
 TEST_F(IniRegTest, SubkeysAndDeletion) {

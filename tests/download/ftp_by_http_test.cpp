@@ -109,6 +109,23 @@ class FtpByHttpTest : public ::testing::Test {
                       "text/html");
     });
     s.Get("/cgi-bin/count", [](const httplib::Request&, httplib::Response& res) { res.set_content("1", "text/plain"); });
+    s.Get("/elsewhere/", [this](const httplib::Request&, httplib::Response& res) {
+      res.set_content("<a href=\"/\"></a><img src=\"http://example.invalid/cgi-bin/count?x\"><img src=\"ftp://" +
+                          server.HostPort() + "/cgi-bin/count?y\"><img src=\"/cgi-bin/count?z\">",
+                      "text/html");
+    });
+    s.Get("/endless", [](const httplib::Request&, httplib::Response& res) {
+      res.set_chunked_content_provider("application/octet-stream", [](size_t, httplib::DataSink& sink) {
+        static const std::string block(64 * 1024, 'e');
+        return sink.write(block.data(), block.size());
+      });
+    });
+    s.Get("/trickle", [](const httplib::Request&, httplib::Response& res) {
+      res.set_chunked_content_provider("application/octet-stream", [](size_t, httplib::DataSink& sink) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        return sink.write("t", 1);
+      });
+    });
     server.Start();
     http.SetObserver(&observer);
     http.SetServer(server.Url());
@@ -375,6 +392,39 @@ TEST_F(FtpByHttpTest, ProxySettingsSendRequestsThroughTheProxy) {
   EXPECT_EQ(target, server.Url() + "/grelm/data/a.smd");
   EXPECT_EQ(authorization, "Basic dXNlcjpwdw==");
   EXPECT_TRUE(server.Requests().empty());
+}
+
+// A transfer is bounded three ways: in its body, in its whole time and in
+// its attempts.
+TEST_F(FtpByHttpTest, BodiesTimeAndRetriesAreBounded) {
+  HttpSettings settings;
+  settings.read_timeout_ms = 1000;
+  settings.max_body_bytes = 16 * 1024;  // a whole transfer time of 2 s
+  http.ApplySettings(settings);
+  http.Retries = 0;
+  const std::string local = dir.Write("local", "old");
+  for (const char* path : {"/endless", "/trickle"}) {
+    SCOPED_TRACE(path);
+    EXPECT_THROW(http.GetFile(path, local), EHttpServerError);
+    EXPECT_EQ(test::Slurp(local), "old");
+  }
+  http.Retries = 1000000;
+  observer = RecordingObserver();
+  EXPECT_THROW(http.GetFile("/missing", local), EHttpServerError);
+  EXPECT_EQ(observer.statuses.size(), static_cast<size_t>(kMaxRetries + 1));
+
+  TIniReg stored(dir / "registry.ini", "Settings");
+  stored.WriteInteger("HTTPGetRetries", 1000000);
+  EXPECT_EQ(HttpSettings::Read(stored).retries, kMaxRetries);
+}
+
+TEST_F(FtpByHttpTest, CounterSourcesOnlyOnTheListingsOwnHost) {
+  http.Retries = 0;
+  http.ChangeDir("/elsewhere/");
+  http.List();
+  NewRequests();
+  http.FetchCgiSources();
+  EXPECT_EQ(NewRequests(), (std::vector<std::string>{"GET /cgi-bin/count"}));
 }
 
 TEST(HttpSettingsTest, DefaultsAndStoredValues) {

@@ -7,10 +7,15 @@ namespace sm::test {
 LoopbackServer::LoopbackServer() {
   port_ = server_.bind_to_any_port("127.0.0.1");
   if (port_ <= 0) throw std::runtime_error("cannot bind a loopback port");
-  server_.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response&) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    requests_.push_back(req.method + " " + req.path);
-    return httplib::Server::HandlerResponse::Unhandled;
+  server_.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+    Intercept intercept;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      requests_.push_back(req.method + " " + req.path);
+      intercept = intercept_;
+    }
+    return intercept && intercept(req, res) ? httplib::Server::HandlerResponse::Handled
+                                            : httplib::Server::HandlerResponse::Unhandled;
   });
 }
 
@@ -31,6 +36,11 @@ void LoopbackServer::Start() {
     if (std::chrono::steady_clock::now() > limit) throw std::runtime_error("the loopback server did not start");
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
+}
+
+void LoopbackServer::SetIntercept(Intercept intercept) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  intercept_ = std::move(intercept);
 }
 
 std::vector<std::string> LoopbackServer::Requests() const {

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -26,6 +27,11 @@ class LoopbackServer {
   std::string Url() const { return "http://" + HostPort(); }
 
   void Start();
+
+  // Answers a request itself when it returns true (a test's faults); may
+  // be changed while the server runs.
+  using Intercept = std::function<bool(const httplib::Request&, httplib::Response&)>;
+  void SetIntercept(Intercept intercept);
   // "GET /path" per request, in arrival order.
   std::vector<std::string> Requests() const;
 
@@ -42,6 +48,7 @@ class LoopbackServer {
   std::condition_variable released_cv_;
   bool released_ = false;
   std::vector<std::string> requests_;
+  Intercept intercept_;
 };
 
 }  // namespace sm::test

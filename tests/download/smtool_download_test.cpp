@@ -5,6 +5,7 @@
 #include "core/ini_reg.h"
 #include "download/crypt.h"
 #include "download/name_scrambler.h"
+#include "download/provisioning_files.h"
 #include "loopback_server.h"
 #include "support/run_tool.h"
 #include "support/temp_dir.h"
@@ -90,6 +91,51 @@ TEST_F(SmtoolDownloadTest, ListAndGetAgainstALoopbackServer) {
   EXPECT_EQ(missing.exit_code, 1);
   EXPECT_EQ(missing.err, "smtool: Http: Server Error: HTTPGet Error 404: Not Found\n");
   EXPECT_FALSE(FileExists(home / "none.smd"));
+}
+
+// The farm's side and the user's side, each with a home of its own, as
+// scripts/demo-download runs them.
+TEST_F(SmtoolDownloadTest, PublishAndDownloadAsAUserRunsThem) {
+  test::TempDir farm_home;
+  const auto farm = [&](const std::vector<std::string>& args) {
+    return test::RunProgram(SMTOOL_PATH, args, test::PrivateHomeEnvironment(farm_home.path()));
+  };
+  ASSERT_EQ(farm({"settings", "MainLogDir", farm_home / "farm"}).exit_code, 0);
+  ASSERT_EQ(farm({"demo", farm_home / "farm", "--days", "3"}).exit_code, 0);
+  test::LoopbackServer server;
+  CreateDirectories(farm_home / "root");
+  ASSERT_TRUE(server.server().set_mount_point("/", farm_home / "root"));
+  server.Start();
+  auto published = farm({"publish", farm_home / "farm/Demo1", "--to", farm_home / "root", "--host", server.HostPort()});
+  ASSERT_EQ(published.exit_code, 0) << published.err;
+
+  ASSERT_EQ(Run({"settings", "MainLogDir", home / "user"}).exit_code, 0);
+  auto no_server = Run({"download", "Demo1"});
+  EXPECT_EQ(no_server.exit_code, 1);
+  EXPECT_NE(no_server.err.find("No download server is set."), std::string::npos);
+  ASSERT_EQ(Run({"settings", "DownloadHosts", server.HostPort()}).exit_code, 0);
+  ASSERT_EQ(Run({"sites"}).exit_code, 0);  // registers the empty Demo1
+  EXPECT_EQ(Run({"download", "Nowhere"}).exit_code, 2);
+  auto download = Run({"download", "Demo1"});
+  ASSERT_EQ(download.exit_code, 0) << download.err;
+  EXPECT_NE(download.err.find("Demo1 : Retrieving new data..."), std::string::npos);
+  for (const std::string& name : ListFiles(farm_home / "farm/Demo1", "*.smd"))
+    EXPECT_EQ(test::Slurp(home / "user/Demo1/" + name), test::Slurp(farm_home / "farm/Demo1/" + name)) << name;
+  EXPECT_EQ(test::Slurp(home / "user/smt.dat"), test::Slurp(farm_home / "farm/smt.dat"));
+}
+
+TEST_F(SmtoolDownloadTest, ProvisionTakesInADroppedInitFile) {
+  const std::string desktop = home / "Desktop";
+  const std::string file = home.Write("Desktop/orvex data/sminit.dat",
+                                      TCrypt(kProvisioningKey).EncryptBytes(InitFileBytes({"farmer", "pw", {{"north", "n1", 2}}})));
+  std::vector<std::string> env = test::PrivateHomeEnvironment(home.path());
+  env.push_back("STALLMINDER_DESKTOP=" + desktop);
+  ASSERT_EQ(test::RunProgram(SMTOOL_PATH, {"settings", "MainLogDir", home / "data"}, env).exit_code, 0);
+  auto r = test::RunProgram(SMTOOL_PATH, {"provision"}, env);
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.out, "user farmer\nsite north id n1 server 2 path " + home / "data/" + "\n");
+  EXPECT_FALSE(FileExists(file));
+  EXPECT_TRUE(DirectoryExists(home / "data/north"));
 }
 
 }  // namespace

@@ -1,0 +1,172 @@
+#include "app/download_form.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QVBoxLayout>
+#include <exception>
+
+namespace sm {
+namespace {
+
+constexpr int kSpotSize = 10;
+constexpr int kSpotStep = 20;
+
+}  // namespace
+
+SpotStrip::SpotStrip(QWidget* parent) : QWidget(parent) { setFixedHeight(16); }
+
+void SpotStrip::Reset() {
+  spot_pos_ = -10;
+  hollow_.clear();
+  update();
+}
+
+void SpotStrip::Advance(bool transferring) {
+  if (spot_pos_ >= 0) hollow_.push_back(spot_pos_);
+  if (spot_pos_ < 0 || spot_pos_ + 40 > width()) {
+    hollow_.clear();
+    spot_pos_ = 10;
+  } else {
+    spot_pos_ += kSpotStep;
+  }
+  transferring_ = transferring;
+  update();
+}
+
+void SpotStrip::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  const int top = (height() - kSpotSize) / 2;
+  painter.setPen(Qt::black);
+  painter.setBrush(palette().window());
+  for (int x : hollow_) painter.drawRect(x, top, kSpotSize, kSpotSize);
+  if (spot_pos_ >= 0) {
+    painter.setBrush(transferring_ ? Qt::blue : Qt::green);
+    painter.drawRect(spot_pos_, top, kSpotSize, kSpotSize);
+  }
+}
+
+TDownloadForm::TDownloadForm(QWidget* parent, bool http_diagnostics) : QDialog(parent) {
+  setObjectName("DownloadForm");
+  setWindowTitle("Stallminder Data Download");
+  SiteLbl = new QLabel(this);
+  QFont bold = SiteLbl->font();
+  bold.setBold(true);
+  SiteLbl->setFont(bold);
+  lblHTTP = new QLabel(this);
+  lblHTTP->setVisible(http_diagnostics);
+  CancelBtn = new QPushButton("Cancel", this);
+  lblSpots = new SpotStrip(this);
+  StatusBar1 = new QStatusBar(this);
+  StatusBar1->setSizeGripEnabled(false);
+  StatusPanel0 = new QLabel(this);
+  StatusPanel0->setFixedWidth(250);
+  ProgressBar1 = new QProgressBar(this);
+  ProgressBar1->setFixedWidth(150);
+  ProgressBar1->setTextVisible(false);
+  ProgressBar1->setVisible(false);
+  StatusPanel2 = new QLabel(this);
+  StatusPanel2->setFixedWidth(50);
+  StatusPanel2->setAlignment(Qt::AlignCenter);
+  StatusBar1->addWidget(StatusPanel0);
+  StatusBar1->addWidget(ProgressBar1);
+  StatusBar1->addPermanentWidget(StatusPanel2);
+
+  auto* top = new QHBoxLayout;
+  auto* labels = new QVBoxLayout;
+  labels->addWidget(SiteLbl);
+  labels->addWidget(lblHTTP);
+  top->addLayout(labels, 1);
+  top->addWidget(CancelBtn, 0, Qt::AlignTop);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(top);
+  layout->addStretch(1);
+  layout->addWidget(lblSpots);
+  layout->addWidget(StatusBar1);
+  layout->setContentsMargins(8, 8, 8, 0);
+  resize(589, 111);
+
+  Timer1.setInterval(1000);
+  Timer2.setInterval(250);
+  connect(&Timer1, &QTimer::timeout, this, [this] { ShowElapsed(); });
+  connect(&Timer2, &QTimer::timeout, this, [this] { lblSpots->Advance(transferring_); });
+  connect(CancelBtn, &QPushButton::clicked, this, [this] { CancelBtnClick(); });
+}
+
+void TDownloadForm::Execute(const std::function<void()>& run, const std::function<void()>& cancel) {
+  cancel_ = cancel;
+  cancelled_ = false;
+  SiteLbl->clear();
+  lblHTTP->clear();
+  StatusPanel2->clear();
+  lblSpots->Reset();
+  std::exception_ptr error;
+  // The run starts once the window shows; it lets window messages run while
+  // it waits, so Cancel and the timers work.
+  QTimer::singleShot(0, this, [&] {
+    try {
+      run();
+    } catch (...) {
+      error = std::current_exception();
+    }
+    StopTimers();
+    accept();
+  });
+  exec();
+  cancel_ = nullptr;
+  if (error) std::rethrow_exception(error);
+}
+
+void TDownloadForm::CancelBtnClick() {
+  if (cancelled_) return;
+  cancelled_ = true;
+  if (cancel_) cancel_();
+  // The window goes once the run has unwound.
+}
+
+void TDownloadForm::ShowMessage(const std::string& text) { SiteLbl->setText(QString::fromStdString(text)); }
+
+void TDownloadForm::ShowStatus(const std::string& text) {
+  StatusPanel0->setText(QString::fromStdString(text));
+  StatusBar1->repaint();
+}
+
+void TDownloadForm::ShowHttpStatus(const std::string& text) { lblHTTP->setText(QString::fromStdString(text)); }
+
+void TDownloadForm::ShowTransfer(bool active) {
+  transferring_ = active;
+  ProgressBar1->setValue(0);
+  ProgressBar1->setVisible(active);
+}
+
+void TDownloadForm::ShowTransferSize(int64_t expected_bytes) {
+  ProgressBar1->setMaximum(static_cast<int>(std::clamp<int64_t>(expected_bytes, 0, 1 << 30)));
+}
+
+void TDownloadForm::ShowTransferred(int64_t bytes) {
+  ProgressBar1->setValue(static_cast<int>(std::min<int64_t>(bytes, ProgressBar1->maximum())));
+}
+
+void TDownloadForm::StartActivity() { Timer2.start(); }
+
+void TDownloadForm::StartElapsedTime() {
+  timer_start_.start();
+  Timer1.start();
+}
+
+void TDownloadForm::StopTimers() {
+  Timer1.stop();
+  Timer2.stop();
+}
+
+// Minutes and seconds; whole hours are not shown.
+void TDownloadForm::ShowElapsed() {
+  const qint64 seconds = timer_start_.isValid() ? timer_start_.elapsed() / 1000 : 0;
+  StatusPanel2->setText(QString("%1:%2").arg(seconds / 60 % 60, 2, 10, QChar('0')).arg(seconds % 60, 2, 10, QChar('0')));
+}
+
+}  // namespace sm

@@ -1,0 +1,83 @@
+// The download window "Stallminder Data Download": the current step, the
+// HTTP line (with download diagnostics), a status bar with the status text,
+// the transfer's progress bar and the elapsed time, a strip of squares that
+// shows activity, and Cancel. The run starts as soon as the window is shown
+// and the window closes itself when the run is over.
+#pragma once
+
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <functional>
+#include <string>
+
+#include "download/download_view.h"
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QStatusBar;
+
+namespace sm {
+
+// The activity indicator: hollow squares 20 pixels apart behind one filled
+// square, blue while a transfer is on, green otherwise.
+class SpotStrip : public QWidget {
+ public:
+  explicit SpotStrip(QWidget* parent);
+  void Advance(bool transferring);
+  void Reset();
+  int SpotPos() const { return spot_pos_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  int spot_pos_ = -10;
+  std::vector<int> hollow_;
+  bool transferring_ = false;
+};
+
+class TDownloadForm : public QDialog, public DownloadView {
+ public:
+  // `http_diagnostics`: the HTTP line shows (Diag bit 1).
+  TDownloadForm(QWidget* parent, bool http_diagnostics);
+
+  // Shows the window modally and runs `run` once it is shown; `cancel` is
+  // what Cancel does. What the run throws comes out of Execute after the
+  // window has closed.
+  void Execute(const std::function<void()>& run, const std::function<void()>& cancel);
+
+  // DownloadView.
+  void ShowMessage(const std::string& text) override;
+  void ShowStatus(const std::string& text) override;
+  void ShowHttpStatus(const std::string& text) override;
+  void ShowTransfer(bool active) override;
+  void ShowTransferSize(int64_t expected_bytes) override;
+  void ShowTransferred(int64_t bytes) override;
+  void StartActivity() override;
+  void StartElapsedTime() override;
+  void StopTimers() override;
+
+  // For the tests.
+  QLabel* SiteLbl = nullptr;
+  QLabel* lblHTTP = nullptr;
+  QProgressBar* ProgressBar1 = nullptr;
+  QPushButton* CancelBtn = nullptr;
+  SpotStrip* lblSpots = nullptr;
+  QStatusBar* StatusBar1 = nullptr;
+  QLabel* StatusPanel0 = nullptr;
+  QLabel* StatusPanel2 = nullptr;
+  QTimer Timer1, Timer2;
+
+ private:
+  void CancelBtnClick();
+  void ShowElapsed();
+
+  std::function<void()> cancel_;
+  QElapsedTimer timer_start_;
+  bool transferring_ = false;
+  bool cancelled_ = false;
+};
+
+}  // namespace sm

@@ -1,0 +1,87 @@
+// The main window's download commands: "Download data..." shows the site
+// selection and runs the download in the download window; the open site is
+// released for the run and opened again afterwards.
+#include <QSignalBlocker>
+#include <QComboBox>
+
+#include "app/download_form.h"
+#include "app/main_window.h"
+#include "app/select_download_sites_dialog.h"
+#include "download/download_log.h"
+#include "download/download_run.h"
+#include "download/download_services.h"
+#include "download/mn_ras.h"
+
+namespace sm {
+namespace {
+
+// The dial-up manager's states go to the download window while it shows.
+class DialUpStatusRoute {
+ public:
+  DialUpStatusRoute(TMNRas& ras, TDownloadRun& run, const TDownloadForm& form) : ras_(ras) {
+    ras_.OnStateChange = [&run, &form](int, int state) {
+      if (form.isVisible()) run.ShowProgress(std::nullopt, TMNRas::StateText(state), LogMode::Status);
+    };
+  }
+  ~DialUpStatusRoute() { ras_.OnStateChange = nullptr; }
+  DialUpStatusRoute(const DialUpStatusRoute&) = delete;
+  DialUpStatusRoute& operator=(const DialUpStatusRoute&) = delete;
+
+ private:
+  TMNRas& ras_;
+};
+
+}  // namespace
+
+void MainWindow::CreateDownloadServices() { ctx_.download = sm::CreateDownloadServices(ctx_); }
+
+std::vector<TRegSite*> MainWindow::RegisteredSites() const {
+  std::vector<TRegSite*> sites;
+  for (const auto& s : reg_sites_) sites.push_back(s.get());
+  return sites;
+}
+
+// Without a server there is nothing to choose sites for.
+bool MainWindow::DownloadServerSet() {
+  if (!DownloadHosts(ctx_.Section("Settings")).empty()) return true;
+  ctx_.ui.ShowMessage(kNoDownloadServerMessage, MessageKind::Information, kButtonOk);
+  return false;
+}
+
+void MainWindow::FileDownload1Execute() {
+  if (!DownloadServerSet()) return;
+  TSelectDownloadSitesDlg dialog(this);
+  if (dialog.Execute(RegisteredSites()) == QDialog::Accepted) DownloadData1Click();
+}
+
+void MainWindow::DownloadData1Click() {
+  Guarded([this] {
+    if (!DownloadServerSet()) return;
+    const std::string remembered = SitesCombo->currentText().toStdString();
+    busy_ = true;
+    ReleaseSite();
+    {
+      QSignalBlocker block(SitesCombo);
+      SitesCombo->setCurrentIndex(-1);
+    }
+    busy_ = false;
+    repaint();
+    bool update_started = false;
+    {
+      DownloadLog log(ctx_);
+      TDownloadForm form(this, (ctx_.startup.diag & 1) != 0);
+      DownloadServices& services = *ctx_.download;
+      TDownloadRun run(ctx_, *ctx_.http, log, form, RegisteredSites(), *services.secure, services.ras.get());
+      DialUpStatusRoute route(*services.ras, run, form);
+      form.Execute([&] { run.Run(); }, [&] { run.Cancel(); });
+      update_started = run.UpdateStarted();
+    }
+    if (update_started) {
+      close();
+      return;
+    }
+    if (!remembered.empty()) SelectSite(remembered);
+  });
+}
+
+}  // namespace sm

@@ -1,0 +1,123 @@
+#include "download/server_publish.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <stdexcept>
+
+#include "core/files.h"
+#include "core/ini_file.h"
+#include "core/text.h"
+#include "download/access_list.h"
+#include "download/crypt.h"
+#include "download/listing_page.h"
+#include "download/name_scrambler.h"
+#include "download/server_index.h"
+#include "site/safe_name.h"
+
+namespace sm {
+namespace {
+
+// Full access: bit 2 is the read permission.
+constexpr int kPublishedAccess = 3;
+
+class Publisher {
+ public:
+  explicit Publisher(const PublishOptions& options) : options_(options) {}
+
+  // Enciphers `plain` into folder/ScrambleName(name), dated like `source`.
+  void Put(const std::string& folder, const std::string& name, const std::string& plain, const std::string& key,
+           const std::string& source = {}) {
+    CreateDirectories(folder);
+    const std::string path = JoinPath(folder, ScrambleName(name));
+    const std::string bytes = TCrypt(key).EncryptBytes(plain);
+    WriteFileAtomically(path, bytes);
+    if (!source.empty()) KeepDate(source, path);
+    ++result.files;
+    result.bytes += static_cast<int64_t>(bytes.size());
+  }
+
+  void PublishSite(const std::string& site_folder) {
+    const std::string folder = site_folder.back() == '/' ? site_folder.substr(0, site_folder.size() - 1) : site_folder;
+    const std::string name = FileNameOf(folder);
+    const std::string site_ini = JoinPath(folder, "site.ini");
+    if (!IsSafeLocalName(name)) throw std::runtime_error("A site may not be published under the name " + name);
+    if (!FileExists(site_ini)) throw std::runtime_error(folder + " holds no site.ini");
+    const std::string key = PublishedDataKey(name);
+    const std::string site_dir = JoinPath(options_.root, ScrambleName(name));
+    const std::string data_dir = JoinPath(site_dir, ScrambleName("data"));
+
+    AccessListRecord record =
+        EncryptAccessRecord(options_.user, "STATUS," + std::to_string(kPublishedAccess) + "," + key, options_.password);
+    Put(site_dir, "acc.dat", WriteAccessList({record}), std::string(kAccessListKey));
+
+    const long long version = std::max(0LL, IniFile(site_ini).ReadInteger("Site", "Version", 0));
+    Put(data_dir, "site" + std::to_string(version) + ".ini", ReadFileBytes(site_ini), key, site_ini);
+    for (const std::string& f : ListFiles(folder, "*.ste")) PutFile(data_dir, folder, f, key);
+    for (const std::string& f : ListFiles(folder, "*.smd")) PutFile(data_dir, folder, f, key);
+    for (const auto& [sub, pattern] : {std::pair{"csvdata", "*.csv"}, {"batches", "*.bch"}, {"smcdata", "*.smc"}}) {
+      const std::string from = JoinPath(folder, sub);
+      if (DirectoryExists(from))
+        for (const std::string& f : ListFiles(from, pattern)) PutFile(data_dir, from, f, key);
+    }
+    index_.sites.emplace_back(0, name);
+  }
+
+  void Finish() {
+    index_.servers.push_back({options_.host, "/", kServerIsDefault | kServerListsThroughIndexPage});
+    Put(JoinPath(options_.root, std::string(kServerIndexFolder).substr(1)), std::string(kServerIndexFile),
+        ServerIndexText(index_), std::string(kAccessListKey));
+    if (!options_.template_file.empty() && FileExists(options_.template_file))
+      Put(options_.root, "smt.dat", ReadFileBytes(options_.template_file), std::string(kAccessListKey),
+          options_.template_file);
+    if (!options_.news_file.empty()) {
+      const std::string bytes = ReadFileBytes(options_.news_file);
+      WriteFileAtomically(JoinPath(options_.root, "smnews.htm"), bytes);
+      ++result.files;
+      result.bytes += static_cast<int64_t>(bytes.size());
+    }
+    WriteListingPages(options_.root, "/");
+  }
+
+  PublishResult result;
+
+ private:
+  void PutFile(const std::string& data_dir, const std::string& from, const std::string& name, const std::string& key) {
+    if (!IsSafeLocalName(name)) return;
+    const std::string source = JoinPath(from, name);
+    Put(data_dir, name, ReadFileBytes(source), key, source);
+  }
+
+  // The listing shows the source's date, so publishing again changes no
+  // listed date of an unchanged file.
+  static void KeepDate(const std::string& source, const std::string& target) {
+    std::error_code ec;
+    std::filesystem::last_write_time(target, std::filesystem::last_write_time(source, ec), ec);
+  }
+
+  const PublishOptions& options_;
+  ServerIndex index_;
+};
+
+}  // namespace
+
+std::string PublishedDataKey(const std::string& site_name) {
+  uint64_t h = 1469598103934665603ULL;  // FNV-1a
+  for (unsigned char c : ToLowerAscii(site_name)) h = (h ^ c) * 1099511628211ULL;
+  static const char kHex[] = "0123456789abcdef";
+  std::string key = "sk";
+  for (int i = 0; i < 16; ++i) key += kHex[(h >> (4 * i)) & 15];
+  return key;
+}
+
+PublishResult PublishSites(const std::vector<std::string>& site_folders, const PublishOptions& options) {
+  CreateDirectories(options.root);
+  Publisher publisher(options);
+  for (const std::string& folder : site_folders) publisher.PublishSite(folder);
+  publisher.Finish();
+  return publisher.result;
+}
+
+}  // namespace sm

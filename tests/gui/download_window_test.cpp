@@ -1,0 +1,177 @@
+// The download's windows offscreen: the site selection dialog, the
+// download window, and "Download data..." in the main window bringing the
+// served demonstration site back into its folder.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+
+#include "app/download_form.h"
+#include "app/select_download_sites_dialog.h"
+#include "core/files.h"
+#include "core/text.h"
+#include "download/download_run.h"
+#include "download/secure.h"
+#include "download/server_publish.h"
+#include "loopback_server.h"
+#include "site/site_list.h"
+#include "window_fixture.h"
+
+namespace sm {
+namespace {
+
+std::vector<TRegSite*> Pointers(std::vector<ListedSite>& listed) {
+  std::vector<TRegSite*> sites;
+  for (ListedSite& l : listed) sites.push_back(l.site.get());
+  return sites;
+}
+
+std::vector<bool> Ticks(const QListWidget& list) {
+  std::vector<bool> ticks;
+  for (int i = 0; i < list.count(); ++i) ticks.push_back(list.item(i)->checkState() == Qt::Checked);
+  return ticks;
+}
+
+TEST(SelectDownloadSitesTest, TicksAreStoredOnOkAndNothingTickedStartsNothing) {
+  test::WindowFixture f;
+  AppContext& ctx = f.ctx();
+  CreateDirectories(ctx.folders.main_log_dir + "hill");
+  TIniReg(ctx.env.registry_path, "Sites\\hill").WriteString("Path", ctx.folders.main_log_dir);
+  TIniReg(ctx.env.registry_path, "Sites\\hill").WriteBool("Download", true);
+  std::vector<ListedSite> listed = ListSites(ctx);
+  std::vector<TRegSite*> sites = Pointers(listed);
+  ASSERT_EQ(sites.size(), 2u);
+
+  TSelectDownloadSitesDlg dialog(&f.window());
+  EXPECT_EQ(dialog.windowTitle(), "Select Sites for Download");
+  EXPECT_EQ(dialog.cbForceData->text(), "&Force Download Site Files");
+  dialog.FormShow(sites);
+  EXPECT_EQ(dialog.CheckListBox1->item(1)->text().toStdString(), ProperCase(sites[1]->Name));
+  std::vector<bool> stored;
+  for (TRegSite* s : sites) stored.push_back(s->Download);
+  EXPECT_EQ(Ticks(*dialog.CheckListBox1), stored);
+
+  dialog.buttAll->click();
+  EXPECT_EQ(Ticks(*dialog.CheckListBox1), (std::vector<bool>{true, true}));
+  dialog.buttNone->click();
+  dialog.buttOk->click();  // nothing ticked: as Cancel, every flag cleared
+  EXPECT_EQ(dialog.result(), QDialog::Rejected);
+  for (const char* name : {"Demo1", "hill"})
+    EXPECT_FALSE(TIniReg(ctx.env.registry_path, std::string("Sites\\") + name).ReadBool("Download", true));
+
+  // Demo1 ticked with the site files forced: its known version goes.
+  const int demo = sites[0]->Name == "Demo1" ? 0 : 1;
+  ASSERT_NE(sites[static_cast<size_t>(demo)]->Version, -1);
+  dialog.FormShow(sites);
+  dialog.CheckListBox1->item(demo)->setCheckState(Qt::Checked);
+  dialog.cbForceData->setChecked(true);
+  dialog.buttOk->click();
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_TRUE(sites[static_cast<size_t>(demo)]->settings->ReadBool("Download", false));
+  EXPECT_FALSE(sites[static_cast<size_t>(1 - demo)]->settings->ReadBool("Download", true));
+  EXPECT_EQ(sites[static_cast<size_t>(demo)]->Version, -1);
+
+  // Cancel changes no flag.
+  dialog.FormShow(sites);
+  dialog.buttNone->click();
+  dialog.buttCancel->click();
+  EXPECT_TRUE(sites[static_cast<size_t>(demo)]->settings->ReadBool("Download", false));
+}
+
+TEST(DownloadFormTest, ShowsTheRunAndCancelReachesIt) {
+  test::WindowFixture f;
+  TDownloadForm form(&f.window(), false);
+  EXPECT_EQ(form.windowTitle(), "Stallminder Data Download");
+  bool cancelled = false;
+  const auto run = [&] {
+        form.ShowMessage("Connecting to Demo1...");
+        form.ShowStatus("Data file 1 of 3");
+        form.ShowTransfer(true);
+        form.ShowTransferSize(1000);
+        form.ShowTransferred(400);
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_EQ(form.SiteLbl->text(), "Connecting to Demo1...");
+        EXPECT_TRUE(form.SiteLbl->font().bold());
+        EXPECT_EQ(form.StatusPanel0->text(), "Data file 1 of 3");
+        EXPECT_FALSE(form.ProgressBar1->isHidden());
+        EXPECT_EQ(form.ProgressBar1->value(), 400);
+        EXPECT_TRUE(form.lblHTTP->isHidden());
+        form.StartActivity();
+        form.lblSpots->Advance(true);
+        EXPECT_EQ(form.lblSpots->SpotPos(), 10);
+        form.lblSpots->Advance(false);
+        EXPECT_EQ(form.lblSpots->SpotPos(), 30);
+        form.CancelBtn->click();
+        EXPECT_TRUE(cancelled);
+        form.ShowTransfer(false);
+        EXPECT_TRUE(form.ProgressBar1->isHidden());
+    throw std::runtime_error("Http: Operation cancelled");
+  };
+  // What ended the run comes out once the window has closed.
+  EXPECT_THROW(form.Execute(run, [&] { cancelled = true; }), std::runtime_error);
+  EXPECT_FALSE(form.isVisible());
+}
+
+TEST(DownloadCommandTest, NoServerSetMakesNoConnection) {
+  test::WindowFixture f;
+  f.window().action("Download")->trigger();  // says so before any dialog
+  EXPECT_EQ(f.ui.messages, std::vector<std::string>{kNoDownloadServerMessage});
+  EXPECT_FALSE(FileExists(f.main_dir + "smdownload.txt"));
+}
+
+TEST(DownloadCommandTest, DownloadDataBringsTheServedSiteIntoItsFolder) {
+  test::WindowFixture f;
+  test::TempDir farm;
+  test::LoopbackServer server;
+  CreateDirectories(farm / "root");
+  ASSERT_TRUE(server.server().set_mount_point("/", farm / "root"));
+  server.Start();
+  PublishOptions options;
+  options.root = farm / "root";
+  options.host = server.HostPort();
+  options.user = kDefaultUserName;
+  options.password = kDefaultPassword;
+  PublishSites({f.site_dir}, options);
+  TIniReg settings = f.ctx().Section("Settings");
+  settings.WriteString("DownloadHosts", server.HostPort());
+  settings.WriteInteger("HTTPGetRetries", 0);
+
+  ASSERT_TRUE(f.window().SelectSite("Demo1"));
+  // The folder has lost its data files; the server still has them.
+  std::map<std::string, std::string> data;
+  for (const std::string& name : ListFiles(f.site_dir, "*.smd")) {
+    data[name] = test::Slurp(f.site_dir + "/" + name);
+    DeleteFile(f.site_dir + "/" + name);
+  }
+  ASSERT_FALSE(data.empty());
+  f.window().IdleUpdate();
+  ASSERT_TRUE(f.window().action("Download")->isEnabled());
+
+  // The selection dialog is answered as a user would: tick, OK.
+  QTimer::singleShot(0, [] {
+    auto* dialog = dynamic_cast<TSelectDownloadSitesDlg*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    dialog->buttAll->click();
+    dialog->buttOk->click();
+  });
+  f.window().action("Download")->trigger();
+
+  for (const auto& [name, bytes] : data) EXPECT_EQ(test::Slurp(f.site_dir + "/" + name), bytes) << name;
+  const std::vector<std::string> log = ReadLines(f.main_dir + "smdownload.txt");
+  ASSERT_FALSE(log.empty());
+  EXPECT_NE(log.front().find("Initiating Download"), std::string::npos);
+  EXPECT_NE(log.back().find("Disconnecting from server..."), std::string::npos);
+  // The site is open again.
+  EXPECT_NE(f.window().site(), nullptr);
+  EXPECT_EQ(f.window().sites_combo()->currentText(), "Demo1");
+}
+
+}  // namespace
+}  // namespace sm
