@@ -21,7 +21,10 @@ class FolderTree : public QTreeView {
   void FolderChosen(const QString& folder);
 
  private:
+  bool Select(const std::string& folder);
+
   QFileSystemModel* folders_;
+  std::string shown_;  // the folder to show while the tree still loads it
 };
 
 }  // namespace sm

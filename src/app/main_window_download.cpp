@@ -7,6 +7,7 @@
 #include "app/download_form.h"
 #include "app/main_window.h"
 #include "app/select_download_sites_dialog.h"
+#include "core/files.h"
 #include "download/download_log.h"
 #include "download/download_run.h"
 #include "download/download_services.h"
@@ -80,7 +81,15 @@ void MainWindow::DownloadData1Click() {
       close();
       return;
     }
-    if (!remembered.empty()) SelectSite(remembered);
+    // The run may have brought the template and whole sites: the list and
+    // the template are read again, so a first download opens at once.
+    const std::string template_path = ctx_.folders.main_log_dir + "smt.dat";
+    ctx_.global_template = FileExists(template_path) ? std::make_unique<IniFile>(template_path) : nullptr;
+    FillSiteSelector();
+    if (!remembered.empty())
+      SelectSite(remembered);
+    else if (SitesCombo->count() == 1)
+      SitesCombo->setCurrentIndex(0);
   });
 }
 

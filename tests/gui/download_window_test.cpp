@@ -12,6 +12,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
+#include <filesystem>
 
 #include "app/download_form.h"
 #include "app/select_download_sites_dialog.h"
@@ -23,6 +24,8 @@
 #include "loopback_server.h"
 #include "site/site_list.h"
 #include "window_fixture.h"
+#include "support/private_environment.h"
+#include "app/prefs_dialog.h"
 
 namespace sm {
 namespace {
@@ -170,6 +173,45 @@ TEST(DownloadCommandTest, DownloadDataBringsTheServedSiteIntoItsFolder) {
   EXPECT_NE(log.back().find("Disconnecting from server..."), std::string::npos);
   // The site is open again.
   EXPECT_NE(f.window().site(), nullptr);
+  EXPECT_EQ(f.window().sites_combo()->currentText(), "Demo1");
+}
+
+// A new user: an empty site registered, no template yet. The first start
+// leads to the Preferences; the first download brings everything and the
+// site opens.
+TEST(DownloadCommandTest, AFirstDownloadOpensTheSiteItBrought) {
+  test::TempDir farm;
+  test::LoopbackServer server;
+  CreateDirectories(farm / "root");
+  ASSERT_TRUE(server.server().set_mount_point("/", farm / "root"));
+  server.Start();
+  test::WindowFixture f(FixedFormats(), [&](test::WindowFixture& fx) {
+    // The farm's copy is published; the user keeps an empty folder.
+    std::filesystem::rename(fx.site_dir, farm / "Demo1");
+    std::filesystem::rename(fx.main_dir + "smt.dat", farm / "smt.dat");
+    CreateDirectories(fx.site_dir);
+    PublishOptions options;
+    options.root = farm / "root";
+    options.host = server.HostPort();
+    options.user = kDefaultUserName;
+    options.password = kDefaultPassword;
+    options.template_file = farm / "smt.dat";
+    PublishSites({farm / "Demo1"}, options);
+    TIniReg settings(test::PrivateEnvironment(fx.dir).registry_path, "Settings");
+    settings.WriteString("DownloadHosts", server.HostPort());
+    QTimer::singleShot(0, [&fx] { fx.window().prefs_dialog().reject(); });
+  });
+  EXPECT_FALSE(f.window().site());
+  f.ui.check_answers = {false};  // the slow-download notice
+  QTimer::singleShot(0, [] {
+    auto* dialog = dynamic_cast<TSelectDownloadSitesDlg*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    dialog->buttAll->click();
+    dialog->buttOk->click();
+  });
+  f.window().action("Download")->trigger();
+  EXPECT_TRUE(FileExists(f.main_dir + "smt.dat"));
+  ASSERT_NE(f.window().site(), nullptr);
   EXPECT_EQ(f.window().sites_combo()->currentText(), "Demo1");
 }
 
