@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QLabel>
+#include <QDateEdit>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -318,6 +320,19 @@ TEST(ShellCommands, ASiteThatCannotOpenSaysWhyAndAMissingFolderStaysListed) {
   EXPECT_FALSE(w.site());
   EXPECT_NE(f.ui.messages.back().find("media/stick/Usb cannot be found"), std::string::npos) << f.ui.messages.back();
   EXPECT_EQ(f.ctx().Section("Sites\\Usb").ReadString("SiteID", ""), "u1");  // kept
+}
+
+TEST(ShellCommands, TheSitePageIsNamedAfterTheSiteAndClearsTheStatus) {
+  WindowFixture f;
+  MainWindow& w = f.window();
+  EXPECT_EQ(w.page_area()->tabText(0).toStdString(), "Demo1");
+  w.SetStatus({.message = "Scrolling...", .left = "73.24 °F"});
+  w.page_area()->setCurrentIndex(0);
+  EXPECT_TRUE(w.status_message()->text().isEmpty());
+  EXPECT_TRUE(w.status_left()->text().isEmpty());
+  // Start, End and the date fields work on chart pages only.
+  EXPECT_FALSE(w.start_button()->isEnabled());
+  EXPECT_FALSE(w.end_field()->isEnabled());
 }
 
 }  // namespace
