@@ -42,6 +42,29 @@ std::vector<bool> Ticks(const QListWidget& list) {
   return ticks;
 }
 
+// A farm's server tree of the site, served from `root`, readable with the
+// default user; `template_file` may be empty.
+void PublishForDefaultUser(const std::string& site, const std::string& root, const std::string& host,
+                           const std::string& template_file = {}) {
+  PublishOptions options;
+  options.root = root;
+  options.host = host;
+  options.user = kDefaultUserName;
+  options.password = kDefaultPassword;
+  options.template_file = template_file;
+  PublishSites({site}, options);
+}
+
+// Answers the site selection as a user would: every site ticked, OK.
+void TickAllWhenTheSelectionOpens() {
+  QTimer::singleShot(0, [] {
+    auto* dialog = dynamic_cast<TSelectDownloadSitesDlg*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    dialog->buttAll->click();
+    dialog->buttOk->click();
+  });
+}
+
 TEST(SelectDownloadSitesTest, TicksAreStoredOnOkAndNothingTickedStartsNothing) {
   test::WindowFixture f;
   AppContext& ctx = f.ctx();
@@ -136,12 +159,7 @@ TEST(DownloadCommandTest, DownloadDataBringsTheServedSiteIntoItsFolder) {
   CreateDirectories(farm / "root");
   ASSERT_TRUE(server.server().set_mount_point("/", farm / "root"));
   server.Start();
-  PublishOptions options;
-  options.root = farm / "root";
-  options.host = server.HostPort();
-  options.user = kDefaultUserName;
-  options.password = kDefaultPassword;
-  PublishSites({f.site_dir}, options);
+  PublishForDefaultUser(f.site_dir, farm / "root", server.HostPort());
   TIniReg settings = f.ctx().Section("Settings");
   settings.WriteString("DownloadHosts", server.HostPort());
   settings.WriteInteger("HTTPGetRetries", 0);
@@ -157,13 +175,7 @@ TEST(DownloadCommandTest, DownloadDataBringsTheServedSiteIntoItsFolder) {
   f.window().IdleUpdate();
   ASSERT_TRUE(f.window().action("Download")->isEnabled());
 
-  // The selection dialog is answered as a user would: tick, OK.
-  QTimer::singleShot(0, [] {
-    auto* dialog = dynamic_cast<TSelectDownloadSitesDlg*>(QApplication::activeModalWidget());
-    ASSERT_NE(dialog, nullptr);
-    dialog->buttAll->click();
-    dialog->buttOk->click();
-  });
+  TickAllWhenTheSelectionOpens();
   f.window().action("Download")->trigger();
 
   for (const auto& [name, bytes] : data) EXPECT_EQ(test::Slurp(f.site_dir + "/" + name), bytes) << name;
@@ -190,25 +202,14 @@ TEST(DownloadCommandTest, AFirstDownloadOpensTheSiteItBrought) {
     std::filesystem::rename(fx.site_dir, farm / "Demo1");
     std::filesystem::rename(fx.main_dir + "smt.dat", farm / "smt.dat");
     CreateDirectories(fx.site_dir);
-    PublishOptions options;
-    options.root = farm / "root";
-    options.host = server.HostPort();
-    options.user = kDefaultUserName;
-    options.password = kDefaultPassword;
-    options.template_file = farm / "smt.dat";
-    PublishSites({farm / "Demo1"}, options);
+    PublishForDefaultUser(farm / "Demo1", farm / "root", server.HostPort(), farm / "smt.dat");
     TIniReg settings(test::PrivateEnvironment(fx.dir).registry_path, "Settings");
     settings.WriteString("DownloadHosts", server.HostPort());
     QTimer::singleShot(0, [&fx] { fx.window().prefs_dialog().reject(); });
   });
   EXPECT_FALSE(f.window().site());
   f.ui.check_answers = {false};  // the slow-download notice
-  QTimer::singleShot(0, [] {
-    auto* dialog = dynamic_cast<TSelectDownloadSitesDlg*>(QApplication::activeModalWidget());
-    ASSERT_NE(dialog, nullptr);
-    dialog->buttAll->click();
-    dialog->buttOk->click();
-  });
+  TickAllWhenTheSelectionOpens();
   f.window().action("Download")->trigger();
   EXPECT_TRUE(FileExists(f.main_dir + "smt.dat"));
   ASSERT_NE(f.window().site(), nullptr);
