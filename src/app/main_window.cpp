@@ -28,6 +28,7 @@
 #include "app/export_dialog.h"
 #include "app/help_window.h"
 #include "app/icons.h"
+#include "app/number_draw_window.h"
 #include "app/qt_dates.h"
 #include "app/window_state.h"
 #include "core/files.h"
@@ -114,11 +115,10 @@ void MainWindow::CreateActions() {
   action("ShowModelData")->setCheckable(true);
   action("I2S")->setVisible(false);
   action("CsvEditor")->setEnabled(FileExists(ctx_.folders.program + "csved.exe"));
-  // The number draw comes with a window of its own.
-  action("I2S")->setEnabled(false);
 
   auto on = [this](const char* name, auto body) { connect(action(name), &QAction::triggered, this, body); };
   on("Exit", [this] { close(); });
+  on("I2S", [this] { TFrmI2S(ctx_, this).exec(); });
   on("Download", [this] { FileDownload1Execute(); });
   on("ExportData", [this] { ExportDataCommand(); });
   on("EditSiteIni", [this] { if (site_) site_->EditSiteIni(); });

@@ -40,6 +40,7 @@ Command ModelCommand();
 Command ImportCsvCommand();
 Command CatalogCommand();
 Command SpanCommand();
+Command NumberDrawCommand();
 Command ExportCommand();
 Command DemoCommand();
 Command EncryptCommand();

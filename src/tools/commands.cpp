@@ -18,6 +18,7 @@ const std::vector<Command>& AllCommands() {
       ImportCsvCommand(),
       CatalogCommand(),
       SpanCommand(),
+      NumberDrawCommand(),
       ExportCommand(),
       DemoCommand(),
       EncryptCommand(),
