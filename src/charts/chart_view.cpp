@@ -38,15 +38,17 @@ void TChartView::ScrollDays(int n) {
 
 void TChartView::ScrollScreens(int n) { ScrollDays(n * Days); }
 
+// The shown range is [NewFirst, NewEnd): whole days of 96 points, so that
+// asking twice for the same end or start gives the same range.
 void TChartView::ShowEndingAt(TDateTime date) {
   NewEnd = PointOf(date);
-  NewFirst = NewEnd - ScreenSpan();
+  NewFirst = NewEnd - Days * 96;
   ApplyRange();
 }
 
 void TChartView::ShowStartingAt(TDateTime date) {
   NewFirst = PointOf(date);
-  NewEnd = NewFirst + ScreenSpan();
+  NewEnd = NewFirst + Days * 96;
   ApplyRange();
 }
 

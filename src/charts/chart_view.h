@@ -29,7 +29,6 @@ class TChartView {
 
   TDateTime PointDate(int index) const;
   int PointOf(TDateTime date) const;
-  int ScreenSpan() const { return Days * 96 + 1; }
 
   // Takes the range a pane's date axis shows (after every drawing).
   void RefreshFromAxis(const TMyChart& pane);

@@ -48,5 +48,18 @@ TEST_F(ChartDataTool, PrintsPanesAndPointsAndListsViews) {
   EXPECT_EQ(Run({"chart-data", folder}).exit_code, 2);
 }
 
+TEST_F(ChartDataTool, OutagesAreEmptyValues) {
+  MakeGapSite();
+  auto data = Run({"chart-data", folder, "--chart", "Gaps", "--end", "2026-01-03", "--days", "2"});
+  ASSERT_EQ(data.exit_code, 0) << data.err;
+  EXPECT_NE(data.out.find("time,T,H,C,D\n2026-01-01 00:00,0,10,,\n2026-01-01 00:15,0,10,1,\n"), std::string::npos)
+      << data.out;
+  EXPECT_NE(data.out.find("2026-01-01 10:00,10,20,1,50\n2026-01-01 10:15,,20,,\n"), std::string::npos) << data.out;
+  EXPECT_NE(data.out.find("2026-01-01 11:45,,21,,\n2026-01-01 12:00,12,22,,\n2026-01-01 12:15,12,22,1,\n"),
+            std::string::npos)
+      << data.out;
+  EXPECT_NE(data.out.find("2026-01-02 23:45,123,33,1,33.33333\n"), std::string::npos) << data.out;
+}
+
 }  // namespace
 }  // namespace sm

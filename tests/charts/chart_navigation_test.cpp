@@ -75,6 +75,40 @@ TEST_F(ChartNavigation, ShiftAndZoomTheSelectedValueAxis) {
   EXPECT_EQ(left_only().right.max, left_only().left.max);
 }
 
+TEST_F(ChartNavigation, VerticalCommandsActOnTheShownAutomaticBounds) {
+  // RH over the two days: 50 to 73, drawn with a twentieth of 23 beyond each end.
+  ASSERT_TRUE(both().right.auto_min && both().right.auto_max);
+  const auto [low, high] = ShownBounds(both().right);
+  EXPECT_DOUBLE_EQ(low, 50 - 1.15);
+  EXPECT_DOUBLE_EQ(high, 73 + 1.15);
+  const double span = high - low;
+  ShiftY(both(), +1, true);
+  EXPECT_DOUBLE_EQ(both().right.min, low + span / 10);  // moved, not shrunk
+  EXPECT_DOUBLE_EQ(both().right.max, high + span / 10);
+  EXPECT_EQ(ShownBounds(both().right), std::make_pair(both().right.min, both().right.max));
+  both().right.auto_min = both().right.auto_max = true;
+  both().UpdateAutomaticBounds();
+  ZoomY(both(), false, true);
+  EXPECT_DOUBLE_EQ(both().right.min, low + span / 4);
+  EXPECT_DOUBLE_EQ(both().right.max, high - span / 4);
+}
+
+TEST_F(ChartNavigation, TheSameEndOrStartGivesTheSameRange) {
+  TChartView& view = *graph->view;
+  for (int press = 0; press < 3; ++press) {
+    view.ShowEndingAt(46025);
+    EXPECT_DOUBLE_EQ(shown.start, 46023) << press;
+    EXPECT_DOUBLE_EQ(shown.end, 46025) << press;
+    EXPECT_EQ(view.EndIndex - view.FirstIndex, 2 * 96) << press;
+  }
+  for (int press = 0; press < 3; ++press) {
+    view.ShowStartingAt(46024);
+    EXPECT_DOUBLE_EQ(shown.start, 46024) << press;
+    EXPECT_DOUBLE_EQ(shown.end, 46026) << press;
+    EXPECT_EQ(view.EndIndex - view.FirstIndex, 2 * 96) << press;
+  }
+}
+
 class RecordingCanvas : public CrossHairCanvas {
  public:
   bool InPlotArea(const TMyChart&, int x, int y) const override { return x >= 10 && y >= 10; }
