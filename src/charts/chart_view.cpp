@@ -112,9 +112,10 @@ void TChartView::ApplyRange() {
   RefreshFromAxis(*graph_.Charts.front());
 }
 
-std::string TChartView::LabelAt(int index) const {
+std::string TChartView::LabelAt(int index, bool first) const {
   const FormatSettings& fs = graph_.ctx.formats.Current();
-  return FormatDateTime(index % 96 == 0 ? DayLabelFormat : fs.short_time, PointDate(index), fs);
+  const std::string& format = index % 96 != 0 ? fs.short_time : first ? fs.short_date : DayLabelFormat;
+  return FormatDateTime(format, PointDate(index), fs);
 }
 
 std::string TChartView::BottomLabel(std::string_view text) const {

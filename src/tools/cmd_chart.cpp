@@ -56,7 +56,6 @@ int Run(const std::vector<std::string>& args) {
   UnattendedChartHost host;
   ChartFrame frame(tool.ctx(), host);
   frame.resize(size);
-  frame.SetRenderSize(size);
   frame.ShowGraph(graph.get());
   if (pdf) {
     QPrinter printer(QPrinter::HighResolution);

@@ -50,7 +50,10 @@ TEST_F(ChartDataTool, PrintsPanesAndPointsAndListsViews) {
 
 TEST_F(ChartDataTool, OutagesAreEmptyValues) {
   MakeGapSite();
-  auto data = Run({"chart-data", folder, "--chart", "Gaps", "--end", "2026-01-03", "--days", "2"});
+  TIniReg settings(home / "registry.ini", "Settings");
+  settings.WriteFloat("ViewEnd", -1);  // up to past the newest data
+  settings.WriteInteger("ViewDays", 2);
+  auto data = Run({"chart-data", folder, "--chart", "Gaps"});
   ASSERT_EQ(data.exit_code, 0) << data.err;
   EXPECT_NE(data.out.find("time,T,H,C,D\n2026-01-01 00:00,0,10,,\n2026-01-01 00:15,0,10,1,\n"), std::string::npos)
       << data.out;

@@ -109,7 +109,7 @@ TEST(PaneLayout, SharesHeightsAndPanesWithoutShare) {
   EXPECT_EQ(two[0].top_margin, 18);
   EXPECT_EQ(two[1].top_margin, 21);
   EXPECT_EQ(heights(StackPanes({0, 50}, 220)), (std::vector<int>{kMinPaneHeight, 200}));
-  EXPECT_EQ(heights(StackPanes({0, 0}, 300)), (std::vector<int>{kMinPaneHeight, kMinPaneHeight}));
+  EXPECT_EQ(heights(StackPanes({0, 0}, 300)), (std::vector<int>{150, 150}));  // as on paper
   EXPECT_EQ(heights(StackPanes({30}, 0)), (std::vector<int>{0}));
   EXPECT_EQ(PaneTopMargin(150), 18);
   EXPECT_EQ(PaneTopMargin(250), 15);

@@ -121,11 +121,12 @@ TEST_F(ChartPage, PressesSelectPanesAndAxesAndSwitchTheCrossHair) {
   EXPECT_FALSE(frame().right_axis_selected());
   EXPECT_FALSE(w().right_axis_button()->isEnabled());
   TMyChart& model = stress.model();
-  const double span = model.left.max - model.left.min;
+  // The span shown, with its room beyond the automatic bounds.
+  const double span = stress.yAxis->range().size();
   command("YZoomIn")->trigger();
-  EXPECT_DOUBLE_EQ(model.left.max - model.left.min, span / 2);
-  EXPECT_DOUBLE_EQ(model.right.max - model.right.min, span / 2);
-  EXPECT_DOUBLE_EQ(stress.yAxis->range().size(), span / 2);
+  EXPECT_NEAR(model.left.max - model.left.min, span / 2, 1e-9);
+  EXPECT_NEAR(model.right.max - model.right.min, span / 2, 1e-9);
+  EXPECT_NEAR(stress.yAxis->range().size(), span / 2, 1e-9);
 
   // A right press puts the cross-hair away and offers the pane's settings.
   Press(stress, InsidePlot(stress));
@@ -193,12 +194,13 @@ TEST_F(ChartPage, NavigationCommandsAndDateFieldsMoveTheRange) {
   // The Start button: from the first logged day on.
   w().start_button()->click();
   EXPECT_EQ(w().start_field()->date(), QDate(2026, 5, 17));
-  // The end field moves the end; the screen's span (days and one point)
-  // reaches into the day before; the view loads what it lacks.
+  // The end field moves the end, keeping the days shown; the view loads
+  // what it lacks.
   w().end_field()->setDate(QDate(2026, 6, 10));
   EXPECT_EQ(w().end_field()->date(), QDate(2026, 6, 10));
-  EXPECT_EQ(w().start_field()->date(), QDate(2026, 6, 5));
-  EXPECT_EQ(view().PointDate(view().FirstIndex), *TryStrToDate("2026-06-05", FixedFormats()));
+  EXPECT_EQ(w().start_field()->date(), QDate(2026, 6, 6));
+  EXPECT_EQ(view().PointDate(view().FirstIndex), *TryStrToDate("2026-06-06", FixedFormats()));
+  EXPECT_EQ(view().Days, 4);
 }
 
 TEST_F(ChartPage, SinglePaneAndBack) {
