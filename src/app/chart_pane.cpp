@@ -279,8 +279,9 @@ void ChartPane::SyncAxes() {
 
   model_.width = width();
   model_.plot_width = PlotArea().width();
+  // The widest day label, the first with its year, sets the spacing.
   model_.day_label_width = QFontMetrics(xAxis->tickLabelFont()).horizontalAdvance(
-      QString::fromStdString(view_.DayLabelFormat));
+      QString::fromStdString(view_.LabelAt(0, true)));
   model_.UpdateDateIncrement();
   static_cast<PointTicker*>(xAxis->ticker().data())->SetStep(model_.bottom.increment);
 }

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "charts/chart_definition.h"
 #include "charts/date_labels.h"
 #include "charts/pane_layout.h"
 #include "charts/series_colours.h"
+#include "core/text.h"
+#include "demo/template_items.h"
 
 namespace sm {
 namespace {
@@ -95,6 +98,18 @@ TEST(ChartDefinition, DayLabelsAndTheirSpacing) {
   EXPECT_EQ(DateIncrement(4799, 600, 30), 384);  // 20 labels over 4799 points
   EXPECT_EQ(DateIncrement(95, 600, 30), 12);
   EXPECT_EQ(DateIncrement(4799, 0, 30), 12);     // not drawn yet
+}
+
+TEST(ChartDefinition, DemonstrationLegendsNameEachSeriesOnce) {
+  for (const demo::ChartView& view : demo::ChartViews())
+    for (const demo::ChartPane& pane : view.panes) {
+      std::vector<std::string> titles;
+      for (const std::string& name : SplitText(pane.series, ',')) {
+        const std::string title = SeriesTitle(name);
+        EXPECT_EQ(std::count(titles.begin(), titles.end(), title), 0) << view.name << "," << pane.key << ": " << title;
+        titles.push_back(title);
+      }
+    }
 }
 
 TEST(PaneLayout, SharesHeightsAndPanesWithoutShare) {

@@ -111,5 +111,60 @@ TEST_F(ChartRenderTool, SeriesColoursStandWhereTheirValuesAre) {
       << r.err;
 }
 
+TEST_F(ChartRenderTool, DirectionLinesDoNotCrossTheScaleAndDatesStandBelowThePlot) {
+  // The wind swings across north every hour; FLOOR lies on the axis' foot.
+  MakeSite(2, {"WIND", "FLOOR"}, [](const std::string& s, int, int hour) -> std::string {
+    if (s == "FLOOR") return "0";
+    return hour % 2 == 0 ? "355" : "5";
+  });
+  SiteIni("[Airspaces]\r\n1=House(H)\r\n[House]\r\nCharts=C\r\n"
+          "[C]\r\nP=Wind,deg,NoTitle,,100,0,360(Wind_Dir,Floor)\r\n[CTitle]\r\nP=Wind from\r\n"
+          "[Chart Series]\r\nWind_Dir=WIND[0,3,Left,10]\r\nFloor=FLOOR[0,3,Left,14]\r\n");
+  TIniReg settings(home / "registry.ini", "Settings");
+  settings.WriteFloat("ViewEnd", -1);
+  settings.WriteInteger("ViewDays", 2);
+  const std::string png = home / "wind.png";
+  auto r = Run({"chart", folder, "--chart", "C", "--out", png, "--size", "1200x800"});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  QImage image(QString::fromStdString(png));
+  const Extent floor = ExtentOf(image.copy(0, 150, 1200, 650), qRgb(0, 0, 255));
+  ASSERT_GT(floor.count, 100);
+  const int plot_bottom = floor.top + 150;
+  ASSERT_GT(ExtentOf(image, qRgb(255, 0, 0)).count, 100);
+  // Between the bands near 360 and near 0 (the plot's middle half) not a
+  // pixel of the wind: no stroke across the scale at each swing past north.
+  const Extent middle = ExtentOf(image.copy(floor.left, 200, floor.right - floor.left, 400), qRgb(255, 0, 0));
+  EXPECT_EQ(middle.count, 0);
+
+  // Dark text pixels (the date labels) right below the plot, none just
+  // above its foot where lines and bars run.
+  auto dark_pixels = [&](int top, int height) {
+    int count = 0;
+    for (int y = top; y < top + height; ++y)
+      for (int x = floor.left + 20; x < floor.right - 20; ++x)
+        if (qGray(image.pixel(x, y)) < 80) ++count;
+    return count;
+  };
+  EXPECT_GT(dark_pixels(plot_bottom + 4, 20), 30);
+  EXPECT_EQ(dark_pixels(plot_bottom - 24, 20), 0);
+}
+
+TEST_F(ChartRenderTool, APdfPageIsSmallAndHoldsItsTexts) {
+  MakeChartSite(3, "[House]\r\nCharts=C\r\n"
+                   "[C]\r\nT=Temperature,C,Humidity,%,60(Temp_In,RH)\r\nD=Daily,C,NoTitle,,40(Twice)\r\n"
+                   "[CTitle]\r\nT=Inside climate\r\nD=Twice the temperature\r\n"
+                   "[Chart Series]\r\nTemp_In=TEMP[0,2,Left,10]\r\nRH=RH[0,1,Right,3]\r\n");
+  const std::string pdf = home / "chart.pdf";
+  auto r = Run({"chart", folder, "--chart", "C", "--out", pdf});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  const std::string bytes = test::Slurp(pdf);
+  EXPECT_LT(bytes.size(), 300u * 1024);
+  EXPECT_EQ(bytes.find("/Subtype /Image"), std::string::npos);  // vectors, not a picture of the page
+  auto text = test::RunProgram("/usr/bin/pdftotext", {pdf, "-"}, test::PrivateHomeEnvironment(home.path()));
+  ASSERT_EQ(text.exit_code, 0) << text.err;
+  for (const char* expected : {"Inside climate", "Twice the temperature", "Temp", "RH", "Temperature", "12:00"})
+    EXPECT_NE(text.out.find(expected), std::string::npos) << expected << " in\n" << text.out;
+}
+
 }  // namespace
 }  // namespace sm
