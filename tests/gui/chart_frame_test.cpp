@@ -172,6 +172,34 @@ TEST_F(ChartPage, PointerReadOutAndCrossHair) {
   EXPECT_FALSE(frame().cross_hair().Enabled);
 }
 
+TEST_F(ChartPage, ReadOutsGoWhenThePointerLeavesOrThePageChanges) {
+  ChartPane& climate = pane(0);
+  const int date_width = w().status_date()->width();
+  const QPoint end_field_at = w().end_field()->pos();
+  Move(climate, InsidePlot(climate));
+  ASSERT_FALSE(w().status_right()->text().isEmpty());
+  // Fixed widths: a read-out appearing moves nothing in the status bar.
+  EXPECT_EQ(w().status_date()->width(), date_width);
+  EXPECT_EQ(w().end_field()->pos(), end_field_at);
+
+  // Out of the pane without a move over its margins: nothing stays behind.
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(&climate, &leave);
+  EXPECT_EQ(w().status_date()->text(), "");
+  EXPECT_EQ(w().status_left()->text(), "");
+  EXPECT_EQ(w().status_right()->text(), "");
+  EXPECT_FALSE(frame().date_label()->isVisible());
+
+  // "Scrolling..." and the values do not follow onto the report page.
+  Move(climate, InsidePlot(climate));
+  command("SlowBack")->trigger();
+  Move(climate, InsidePlot(climate));
+  w().ShowReportPage();
+  EXPECT_EQ(w().status_message()->text(), "");
+  EXPECT_EQ(w().status_left()->text(), "");
+  EXPECT_EQ(w().status_right()->text(), "");
+}
+
 TEST_F(ChartPage, NavigationCommandsAndDateFieldsMoveTheRange) {
   const TDateTime first = view().PointDate(view().FirstIndex);
   command("SlowBack")->trigger();  // before the loaded points: loaded again
