@@ -23,6 +23,8 @@ namespace {
 // the page stands for.
 constexpr double kA4LongSidePoints = 842;
 constexpr double kA4ShortSidePoints = 595;
+// The copy takes the print margins as pixels, counted at this resolution.
+constexpr int kNominalDotsPerInch = 600;
 
 QFont PageFont(double pixels, bool bold = false, bool italic = false) {
   QFont font("Times New Roman");
@@ -89,7 +91,7 @@ void ChartFrame::CopyCharts() {
   QImage image(size(), QImage::Format_RGB32);
   image.fill(Qt::white);
   const double pixels_per_point = logicalDpiY() / 72.0;
-  const PageArea page{image.width(), image.height(), graph_->PrintMargins(logicalDpiY())};
+  const PageArea page{image.width(), image.height(), graph_->PrintMargins(kNominalDotsPerInch)};
   QCPPainter painter(&image);
   painter.setRenderHint(QPainter::Antialiasing);
   DrawPanes(painter, kCopySpacing, page, pixels_per_point, ChartPane::kScreenPoints, ChartPane::kScreenPoints);

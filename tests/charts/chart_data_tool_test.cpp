@@ -36,10 +36,7 @@ TEST_F(ChartDataTool, PrintsPanesAndPointsAndListsViews) {
             std::string::npos)
       << data.out;
 
-  // The stored view status: up to past the newest data, one day.
-  TIniReg settings(home / "registry.ini", "Settings");
-  settings.WriteFloat("ViewEnd", -1);
-  settings.WriteInteger("ViewDays", 1);
+  StoreNewestDays(1);
   auto gaps = Run({"chart-data", folder, "--chart", "Climate"});
   EXPECT_NE(gaps.out.find("2026-01-03 09:30,209,59\n"), std::string::npos) << gaps.out;
   EXPECT_NE(gaps.out.find("2026-01-03 23:45,,\n"), std::string::npos) << gaps.out;
@@ -50,9 +47,7 @@ TEST_F(ChartDataTool, PrintsPanesAndPointsAndListsViews) {
 
 TEST_F(ChartDataTool, OutagesAreEmptyValues) {
   MakeGapSite();
-  TIniReg settings(home / "registry.ini", "Settings");
-  settings.WriteFloat("ViewEnd", -1);  // up to past the newest data
-  settings.WriteInteger("ViewDays", 2);
+  StoreNewestDays(2);
   auto data = Run({"chart-data", folder, "--chart", "Gaps"});
   ASSERT_EQ(data.exit_code, 0) << data.err;
   EXPECT_NE(data.out.find("time,T,H,C,D\n2026-01-01 00:00,0,10,,\n2026-01-01 00:15,0,10,1,\n"), std::string::npos)

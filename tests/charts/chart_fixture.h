@@ -6,6 +6,7 @@
 #include <string>
 
 #include "charts/open_chart_view.h"
+#include "core/ini_reg.h"
 #include "report_fixture.h"
 
 namespace sm::test {
@@ -40,6 +41,14 @@ class ChartFixture : public ReportFixture {
             "[Gaps]\r\nP=a,b,c,d,50(T,H,C,D)\r\n"
             "[Chart Series]\r\nT=TEMP[0,1,Left,1]\r\nH=HOURLY[0,1,Left,2]\r\nC=^CNT[0,1,Left,3]\r\n"
             "D=@DIV(DIVISOR,100)[0,1,Left,4]\r\n");
+  }
+
+  // The stored view status a tool run starts from: the `days` up to past
+  // the newest data.
+  void StoreNewestDays(int days) {
+    TIniReg settings(home / "registry.ini", "Settings");
+    settings.WriteFloat("ViewEnd", -1);
+    settings.WriteInteger("ViewDays", days);
   }
 
   // Opens the site and the view with the stored range given.

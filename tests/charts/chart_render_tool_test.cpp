@@ -17,6 +17,13 @@ class ChartRenderTool : public ::testing::Test, public test::ChartFixture {
   test::ToolResult Run(const std::vector<std::string>& args) {
     return test::RunProgram(SMTOOL_PATH, args, test::PrivateHomeEnvironment(home.path()));
   }
+  // View C over the stored range as a 1200x800 picture.
+  QImage Render() {
+    const std::string png = home / "chart.png";
+    auto r = Run({"chart", folder, "--chart", "C", "--out", png, "--size", "1200x800"});
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    return QImage(QString::fromStdString(png));
+  }
 };
 
 // Where pixels of one colour lie in a picture.
@@ -47,15 +54,10 @@ TEST_F(ChartRenderTool, SeriesColoursStandWhereTheirValuesAre) {
   SiteIni("[Airspaces]\r\n1=House(H)\r\n[House]\r\nCharts=C\r\n"
           "[C]\r\nP=Temperature,C,Humidity,%,100,0,40,0,100(Temp_In,RH)\r\n[CTitle]\r\nP=Inside\r\n"
           "[Chart Series]\r\nTemp_In=TEMP[0,3,Left,10]\r\nRH=RH[0,3,Right,14]\r\n");
-  // Two days up to past the newest data.
-  TIniReg settings(home / "registry.ini", "Settings");
-  settings.WriteFloat("ViewEnd", -1);
-  settings.WriteInteger("ViewDays", 2);
-  const std::string png = home / "chart.png";
-  auto r = Run({"chart", folder, "--chart", "C", "--out", png, "--size", "1200x800"});
-  ASSERT_EQ(r.exit_code, 0) << r.err;
-  QImage image(QString::fromStdString(png));
+  StoreNewestDays(2);
+  QImage image = Render();
   ASSERT_EQ(image.size(), QSize(1200, 800));
+  const std::string png = home / "chart.png";
 
   const Extent red = ExtentOf(image, qRgb(255, 0, 0));
   const Extent blue = ExtentOf(image, qRgb(0, 0, 255));
@@ -88,8 +90,8 @@ TEST_F(ChartRenderTool, SeriesColoursStandWhereTheirValuesAre) {
 
   // Before the first record too: four days from 2025-12-30, the lines
   // begin half-way.
-  r = Run({"chart", folder, "--chart", "C", "--end", "2026-01-03", "--days", "4", "--out", png, "--size",
-           "1200x800"});
+  auto r = Run({"chart", folder, "--chart", "C", "--end", "2026-01-03", "--days", "4", "--out", png, "--size",
+                "1200x800"});
   ASSERT_EQ(r.exit_code, 0) << r.err;
   image.load(QString::fromStdString(png));
   const Extent late = line_band(qRgb(255, 0, 0), plot_from);
@@ -120,13 +122,8 @@ TEST_F(ChartRenderTool, DirectionLinesDoNotCrossTheScaleAndDatesStandBelowThePlo
   SiteIni("[Airspaces]\r\n1=House(H)\r\n[House]\r\nCharts=C\r\n"
           "[C]\r\nP=Wind,deg,NoTitle,,100,0,360(Wind_Dir,Floor)\r\n[CTitle]\r\nP=Wind from\r\n"
           "[Chart Series]\r\nWind_Dir=WIND[0,3,Left,10]\r\nFloor=FLOOR[0,3,Left,14]\r\n");
-  TIniReg settings(home / "registry.ini", "Settings");
-  settings.WriteFloat("ViewEnd", -1);
-  settings.WriteInteger("ViewDays", 2);
-  const std::string png = home / "wind.png";
-  auto r = Run({"chart", folder, "--chart", "C", "--out", png, "--size", "1200x800"});
-  ASSERT_EQ(r.exit_code, 0) << r.err;
-  QImage image(QString::fromStdString(png));
+  StoreNewestDays(2);
+  const QImage image = Render();
   const Extent floor = ExtentOf(image.copy(0, 150, 1200, 650), qRgb(0, 0, 255));
   ASSERT_GT(floor.count, 100);
   const int plot_bottom = floor.top + 150;
