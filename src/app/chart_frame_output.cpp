@@ -149,6 +149,7 @@ void ChartFrame::PrintCharts(bool automatic) {
 void ChartFrame::PrintTo(QPrinter& printer) {
   QCPPainter painter;
   if (!painter.begin(&printer)) throw std::runtime_error("Cannot print to " + printer.printerName().toStdString());
+  painter.setMode(QCPPainter::pmVectorized);
   // One unit a point: the page looks alike at every printer resolution.
   const double dots_per_point = printer.resolution() / 72.0;
   painter.scale(dots_per_point, dots_per_point);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "charts/chart_view.h"
 #include "charts/direction_markers.h"
@@ -65,6 +66,43 @@ class PointTicker : public QCPAxisTicker {
   const TChartView& view_;
   const QCPAxis& axis_;
   int step_ = 96;
+};
+
+// Bars that reach a printer or PDF as one filled path, the bars standing in
+// one unit-wide column (a point of the page) united: thousands of separate,
+// mostly overlapping rectangles, each with its own colour setting, would
+// weigh a page down to megabytes.
+class PaneBars : public QCPBars {
+ public:
+  using QCPBars::QCPBars;
+
+ protected:
+  void draw(QCPPainter* painter) override {
+    if (!painter->modes().testFlag(QCPPainter::pmVectorized)) {
+      QCPBars::draw(painter);
+      return;
+    }
+    QCPBarsDataContainer::const_iterator begin, end;
+    getVisibleDataBounds(begin, end);
+    QPainterPath path;
+    QRectF column;
+    int column_index = std::numeric_limits<int>::min();
+    for (auto it = begin; it != end; ++it) {
+      const QRectF bar = getBarRect(it->key, it->value).normalized();
+      const int index = static_cast<int>(std::floor(bar.center().x()));
+      if (index == column_index) {
+        column = column.united(bar);
+        continue;
+      }
+      if (!column.isEmpty()) path.addRect(column);
+      column = bar;
+      column_index = index;
+    }
+    if (!column.isEmpty()) path.addRect(column);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(brush());
+    painter->drawPath(path);
+  }
 };
 
 }  // namespace
@@ -226,7 +264,7 @@ void ChartPane::BuildSeries() {
     QCPAxis* value_axis = series->style.right_axis ? yAxis2 : yAxis;
     const QColor colour = ToQColor(series->colour);
     if (series->style.type == SeriesType::Bar) {
-      auto* bars = new QCPBars(xAxis, value_axis);
+      auto* bars = new PaneBars(xAxis, value_axis);
       bars->setWidthType(QCPBars::wtAbsolute);
       bars->setWidth(std::max(1, series->style.width));
       bars->setPen(QPen(colour));
