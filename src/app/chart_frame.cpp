@@ -37,7 +37,12 @@ ChartFrame::ChartFrame(AppContext& ctx, ChartFrameHost& host, QWidget* parent)
   print_dialog_ = [this](QPrinter& printer) { return RunPrintDialog(printer, this); };
 }
 
-ChartFrame::~ChartFrame() { ShowGraph(nullptr); }
+// The window around may be half gone: nothing is told to it any more.
+ChartFrame::~ChartFrame() {
+  cross_hair_.Chart = nullptr;
+  panes_.clear();
+  graph_ = nullptr;
+}
 
 void ChartFrame::CreateCommands() {
   auto range = [this](std::function<void(TChartView&)> op) { return [this, op] { RangeCommand(op); }; };
@@ -97,7 +102,7 @@ QAction* ChartFrame::command(const QString& name) const {
 void ChartFrame::ShowGraph(TGraphObject* graph) {
   cross_hair_.SetEnabled(false);
   cross_hair_.Chart = nullptr;
-  date_label_->hide();
+  ClearReadOut(false);
   date_label_->setParent(this);
   panes_.clear();
   graph_ = graph;
@@ -111,6 +116,7 @@ void ChartFrame::ShowGraph(TGraphObject* graph) {
       PanePressed(*p, e->button(), e->pos(), e->globalPosition().toPoint());
     });
     connect(p, &QCustomPlot::mouseMove, this, [this, p](QMouseEvent* e) { PaneMoved(*p, e->pos()); });
+    p->installEventFilter(this);  // leaving the pane clears the read-out
     panes_.push_back(std::move(pane));
   }
   if (panes_.empty()) return;
@@ -214,15 +220,39 @@ void ChartFrame::PaneMoved(ChartPane& pane, QPoint at) {
       date_label_->adjustSize();
       date_label_->show();
     }
+    host_.SetStatus(status);
   } else {
-    date_label_->clear();
-    date_label_->hide();
-    if (graph_->DayNumbering) status.message = "";
-    status.left = status.right = status.date = "";
-    cross_hair_.SetActive(false);
+    PointerOutside();
   }
-  host_.SetStatus(status);
   if (!QApplication::overrideCursor()) cross_hair_.MoveTo(at.x(), at.y(), &model);
+}
+
+void ChartFrame::PointerOutside() {
+  ClearReadOut(graph_ && graph_->DayNumbering);
+  cross_hair_.SetActive(false);
+}
+
+void ChartFrame::ClearReadOut(bool message_too) {
+  date_label_->clear();
+  date_label_->hide();
+  StatusUpdate status;
+  status.left = status.right = status.date = "";
+  if (message_too || scrolling_shown_) status.message = "";
+  scrolling_shown_ = false;
+  host_.SetStatus(status);
+}
+
+bool ChartFrame::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Leave && HasView()) {
+    PointerOutside();
+    cross_hair_.MoveTo(-1, -1, nullptr);
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void ChartFrame::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  ClearReadOut(false);
 }
 
 void ChartFrame::RangeCommand(const std::function<void(TChartView&)>& operation) {
@@ -240,6 +270,7 @@ void ChartFrame::ScrollOneDay(int n) {
   status.message = "Scrolling...";
   status.left = status.right = status.date = "";
   host_.SetStatus(status);
+  scrolling_shown_ = true;  // taken away with the read-out when the page changes
   RangeCommand([n](TChartView& v) { v.ScrollDays(n); });
 }
 
@@ -300,10 +331,6 @@ std::vector<ChartPane*> ChartFrame::ShownPanes() const {
   if (single_pane_ && HasView()) return {&Selected()};
   for (const auto& pane : panes_) shown.push_back(pane.get());
   return shown;
-}
-
-void ChartFrame::SetMarkersHidden(bool hidden) {
-  for (auto& pane : panes_) pane->SetMarkersHidden(hidden);
 }
 
 void ChartFrame::EditParams() {

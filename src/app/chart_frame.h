@@ -14,10 +14,12 @@
 #include "charts/cross_hair.h"
 #include "charts/graph_object.h"
 #include "charts/pane_axes.h"
+#include "charts/print_layout.h"
 
 class QAction;
 class QLabel;
 class QMenu;
+class QCPPainter;
 
 namespace sm {
 
@@ -96,10 +98,9 @@ class ChartFrame : public QWidget, private CrossHairCanvas {
   QLabel* date_label() const { return date_label_; }
   ChartEditDlg& edit_dialog() const { return *edit_dlg_; }
   QMenu* pane_menu() const { return pane_menu_; }
-  // The pane pictures are drawn at about this size (the screen's).
-  void SetRenderSize(QSize size) { render_size_ = size; }
-  // Paints what a print puts on a page of `page` dots at `dpi`.
-  void PaintPage(QPainter& painter, QSize page, int dpi);
+  // Paints what a print puts on a page `page` points big; the painter's
+  // units are points.
+  void PaintPage(QCPPainter& painter, QSize page);
   // Prints the page on a printer already chosen.
   // The program's printer (Printer Setup's choice); without one each print
   // makes its own.
@@ -115,6 +116,8 @@ class ChartFrame : public QWidget, private CrossHairCanvas {
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   // CrossHairCanvas.
@@ -128,6 +131,11 @@ class ChartFrame : public QWidget, private CrossHairCanvas {
   void SelectPane(int index);
   void ApplyAxisSelection(bool left_selected, bool update_buttons);
   void MoveDateLabelOnto(ChartPane& pane);
+  // The pointer left a plot area: no read-out, the cross-hair inactive.
+  void PointerOutside();
+  // Empties the date label and the value and date read-outs, and the
+  // status message when asked or when it still says "Scrolling...".
+  void ClearReadOut(bool message_too);
   // After the range or an axis changed: every pane takes the model.
   void SyncPanes();
   void RangeCommand(const std::function<void(TChartView&)>& operation);
@@ -135,7 +143,10 @@ class ChartFrame : public QWidget, private CrossHairCanvas {
   void ScrollOneDay(int n);
   void ToggleSingle();
   std::vector<ChartPane*> ShownPanes() const;
-  void SetMarkersHidden(bool hidden);
+  // Stacks the shown panes on a page or picture and draws each with its
+  // legend; answers where they went.
+  std::vector<Rect> DrawPanes(QCPPainter& painter, const StackSpacing& spacing, const PageArea& page,
+                              double pixels_per_point, double points, double legend_points);
 
   AppContext& ctx_;
   ChartFrameHost& host_;
@@ -144,8 +155,8 @@ class ChartFrame : public QWidget, private CrossHairCanvas {
   int selected_ = 0;
   bool single_pane_ = false;
   bool right_selected_ = false;
+  bool scrolling_shown_ = false;
   QSize laid_out_size_{-1, -1};
-  QSize render_size_;
   TCrossHair cross_hair_;
   QLabel* date_label_ = nullptr;
   QMenu* pane_menu_ = nullptr;

@@ -1,14 +1,13 @@
 // Copying the shown panes to the clipboard as one picture and printing
-// them on one page: each pane drawn once as a picture at about screen
-// size, then stretched into its place.
+// them on one page. Each pane draws itself straight onto the picture's or
+// the printer's painter, so a print or PDF holds vectors and text; a page
+// is laid out in points whatever the printer's resolution.
 #include <QApplication>
 #include <QClipboard>
 #include <QDateTime>
-#include <QGuiApplication>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinterInfo>
-#include <QScreen>
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -20,27 +19,22 @@
 namespace sm {
 namespace {
 
-// The resolution the print spacings are counted in when a page has no
-// printer behind it (a picture file).
+// A sheet of A4 across its longer side, in points: what a picture file of
+// the page stands for.
+constexpr double kA4LongSidePoints = 842;
+constexpr double kA4ShortSidePoints = 595;
+// The copy takes the print margins as pixels, counted at this resolution.
 constexpr int kNominalDotsPerInch = 600;
 
-QFont PageFont(int points, int dpi, bool bold = false, bool italic = false) {
+QFont PageFont(double pixels, bool bold = false, bool italic = false) {
   QFont font("Times New Roman");
-  font.setPixelSize(std::max(1, points * dpi / 72));
+  font.setPixelSize(std::max(1, static_cast<int>(std::lround(pixels))));
   font.setBold(bold);
   font.setItalic(italic);
   return font;
 }
 
-struct RenderedPane {
-  QImage image;
-  const TMyChart* model = nullptr;
-};
-
-void StretchInto(QPainter& painter, const RenderedPane& pane, const Rect& r) {
-  if (pane.image.isNull() || r.right <= r.left || r.bottom <= r.top) return;
-  painter.drawImage(QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1)), pane.image);
-}
+QRect ToQRect(const Rect& r) { return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1)); }
 
 void DrawLegend(QPainter& painter, const StackSpacing& spacing, const Rect& r, const TMyChart& model) {
   const QFontMetrics fm(painter.font());
@@ -64,38 +58,6 @@ std::string PdfBesideMainLogDir(const AppContext& ctx) {
   return parent + "/Stallminder Chart " + stamp.toStdString() + ".pdf";
 }
 
-}  // namespace
-
-bool RunPrintDialog(QPrinter& printer, QWidget* parent) {
-  QPrintDialog dialog(&printer, parent);
-  dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
-  return dialog.exec() == QDialog::Accepted;
-}
-
-namespace {
-
-// Every shown pane laid out about as wide as the screen, in the shape of
-// the place it is stretched into (so text and markers keep theirs), and
-// drawn as finely as that place shows it on the device, up to three times.
-std::vector<RenderedPane> RenderPanes(const std::vector<ChartPane*>& shown, const std::vector<Rect>& places,
-                                      QSize screen, double device_scale) {
-  std::vector<RenderedPane> rendered;
-  for (size_t i = 0; i < shown.size(); ++i) {
-    const Rect& place = places[i];
-    const int width = std::max(200, screen.width() - 50);
-    const double shape = place.right > place.left ? static_cast<double>(place.bottom - place.top) /
-                                                        (place.right - place.left)
-                                                  : 0.2;
-    const QSize size(width, std::max(20, static_cast<int>(std::lround(width * shape))));
-    const double fineness = std::clamp((place.right - place.left) * device_scale / width, 1.0, 3.0);
-    RenderedPane r;
-    r.image = shown[i]->RenderImage(size, fineness);
-    r.model = &shown[i]->model();
-    rendered.push_back(std::move(r));
-  }
-  return rendered;
-}
-
 std::vector<int> SharesOf(const std::vector<ChartPane*>& panes) {
   std::vector<int> shares;
   for (const ChartPane* p : panes) shares.push_back(p->model().HeightShare);
@@ -104,58 +66,59 @@ std::vector<int> SharesOf(const std::vector<ChartPane*>& panes) {
 
 }  // namespace
 
+bool RunPrintDialog(QPrinter& printer, QWidget* parent) {
+  QPrintDialog dialog(&printer, parent);
+  dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+  return dialog.exec() == QDialog::Accepted;
+}
+
+std::vector<Rect> ChartFrame::DrawPanes(QCPPainter& painter, const StackSpacing& spacing, const PageArea& page,
+                                        double pixels_per_point, double points, double legend_points) {
+  const std::vector<ChartPane*> shown = ShownPanes();
+  const std::vector<Rect> rects = StackRenderedPanes(spacing, page, SharesOf(shown));
+  for (size_t i = 0; i < shown.size(); ++i) {
+    if (rects[i].right > rects[i].left && rects[i].bottom > rects[i].top)
+      shown[i]->DrawOn(painter, ToQRect(rects[i]), pixels_per_point, points);
+    painter.setFont(PageFont(legend_points * pixels_per_point));
+    DrawLegend(painter, spacing, rects[i], shown[i]->model());
+  }
+  return rects;
+}
+
 void ChartFrame::CopyCharts() {
   if (!HasView()) return;
   BusyScope busy(ctx_.ui);
-  SetMarkersHidden(true);
-  const QSize screen = render_size_.isValid() ? render_size_ : QGuiApplication::primaryScreen()->size();
   QImage image(size(), QImage::Format_RGB32);
   image.fill(Qt::white);
+  const double pixels_per_point = logicalDpiY() / 72.0;
   const PageArea page{image.width(), image.height(), graph_->PrintMargins(kNominalDotsPerInch)};
-  const std::vector<ChartPane*> shown = ShownPanes();
-  const std::vector<Rect> rects = StackRenderedPanes(kCopySpacing, page, SharesOf(shown), graph_->HeightTotal);
-  std::vector<RenderedPane> rendered = RenderPanes(shown, rects, screen, 1.0);
-  QPainter painter(&image);
-  painter.setFont(PageFont(8, 96));
-  for (size_t i = 0; i < rendered.size(); ++i) {
-    StretchInto(painter, rendered[i], rects[i]);
-    DrawLegend(painter, kCopySpacing, rects[i], *rendered[i].model);
-  }
+  QCPPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  DrawPanes(painter, kCopySpacing, page, pixels_per_point, ChartPane::kScreenPoints, ChartPane::kScreenPoints);
   painter.end();
   QApplication::clipboard()->setImage(image);
-  SetMarkersHidden(false);
 }
 
-void ChartFrame::PaintPage(QPainter& painter, QSize page_size, int dpi) {
+void ChartFrame::PaintPage(QCPPainter& painter, QSize page_points) {
   if (!HasView()) return;
-  SetMarkersHidden(true);
-  const QSize screen = render_size_.isValid() ? render_size_ : QGuiApplication::primaryScreen()->size();
-  const auto margins = graph_->PrintMargins(dpi);
-  const PageArea page{page_size.width(), page_size.height(), margins};
+  const auto margins = graph_->PrintMargins(72);
+  const PageArea page{page_points.width(), page_points.height(), margins};
+  const std::vector<Rect> rects = DrawPanes(painter, kPrintSpacing, page, 1, ChartPane::kPaperPoints, 8);
   const std::vector<ChartPane*> shown = ShownPanes();
-  const std::vector<Rect> rects = StackRenderedPanes(kPrintSpacing, page, SharesOf(shown), graph_->HeightTotal);
-  std::vector<RenderedPane> rendered = RenderPanes(shown, rects, screen, painter.worldTransform().m11());
-  const std::string heading = PrintHeading(*graph_, *rendered.front().model);
-
-  painter.setFont(PageFont(10, dpi));
-  for (size_t i = 0; i < rendered.size(); ++i) {
-    StretchInto(painter, rendered[i], rects[i]);
-    DrawLegend(painter, kPrintSpacing, rects[i], *rendered[i].model);
-  }
-  painter.setFont(PageFont(10, dpi, true, true));
+  painter.setPen(Qt::black);
+  painter.setFont(PageFont(9, true, true));
   const QFontMetrics title_metrics(painter.font());
-  for (size_t i = 0; i < rendered.size(); ++i) {
-    if (rendered[i].model->Title.empty()) continue;
+  for (size_t i = 0; i < shown.size(); ++i) {
+    const std::string& title = shown[i]->model().Title;
+    if (title.empty()) continue;
     painter.drawText(rects[i].left + kPrintSpacing.title_indent,
-                     rects[i].top - kPrintSpacing.legend_rise + title_metrics.ascent(),
-                     QString::fromStdString(rendered[i].model->Title));
+                     rects[i].top - kPrintSpacing.legend_rise + title_metrics.ascent(), QString::fromStdString(title));
   }
-  QFont heading_font = PageFont(12, dpi, true);
+  QFont heading_font = PageFont(12, true);
   heading_font.setUnderline(true);
   painter.setFont(heading_font);
-  painter.drawText(margins[3] + 150, margins[0] + 30 + QFontMetrics(heading_font).ascent(),
-                   QString::fromStdString(heading));
-  SetMarkersHidden(false);
+  painter.drawText(margins[3] + kPrintSpacing.title_indent, margins[0] + 4 + QFontMetrics(heading_font).ascent(),
+                   QString::fromStdString(PrintHeading(*graph_, shown.front()->model())));
 }
 
 void ChartFrame::PrintCharts(bool automatic) {
@@ -163,7 +126,6 @@ void ChartFrame::PrintCharts(bool automatic) {
   QPrinter own(QPrinter::HighResolution);
   if (!printer_) own.setPageOrientation(ctx_.startup.print_landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
   QPrinter& printer = printer_ ? *printer_ : own;
-  printer.setResolution(kNominalDotsPerInch);
   printer.setDocName("Stallminder Chart");
   printer.setCreator("Stallminder");
   bool chosen = false;
@@ -185,27 +147,26 @@ void ChartFrame::PrintCharts(bool automatic) {
 }
 
 void ChartFrame::PrintTo(QPrinter& printer) {
-  if (printer.outputFormat() == QPrinter::PdfFormat) printer.setResolution(kNominalDotsPerInch);
-  QPainter painter;
+  QCPPainter painter;
   if (!painter.begin(&printer)) throw std::runtime_error("Cannot print to " + printer.printerName().toStdString());
-  const QRect area = printer.pageLayout().paintRectPixels(printer.resolution());
-  PaintPage(painter, area.size(), printer.resolution());
+  painter.setMode(QCPPainter::pmVectorized);
+  // One unit a point: the page looks alike at every printer resolution.
+  const double dots_per_point = printer.resolution() / 72.0;
+  painter.scale(dots_per_point, dots_per_point);
+  PaintPage(painter, printer.pageLayout().paintRect(QPageLayout::Point).size().toSize());
   painter.end();
 }
 
 QImage ChartFrame::PageImage(QSize size) {
   QImage image(size, QImage::Format_RGB32);
   image.fill(Qt::white);
-  // The page's spacings are printer dots: the picture stands for a sheet
-  // of A4 across its longer side, drawn at the nominal printer resolution.
-  const double inches = size.width() >= size.height() ? 11.69 : 8.27;
-  const double scale = size.width() / (inches * kNominalDotsPerInch);
-  QPainter painter(&image);
+  const double points = size.width() >= size.height() ? kA4LongSidePoints : kA4ShortSidePoints;
+  const double scale = size.width() / points;
+  QCPPainter painter(&image);
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setRenderHint(QPainter::TextAntialiasing);
   painter.scale(scale, scale);
-  PaintPage(painter, QSize(static_cast<int>(size.width() / scale), static_cast<int>(size.height() / scale)),
-            kNominalDotsPerInch);
+  PaintPage(painter, QSize(static_cast<int>(size.width() / scale), static_cast<int>(size.height() / scale)));
   return image;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "charts/chart_view.h"
 #include "charts/direction_markers.h"
@@ -14,8 +15,11 @@ namespace {
 
 QColor ToQColor(const Rgb& c) { return QColor(c.red, c.green, c.blue); }
 
-QFont PaneFont(int points, bool bold, bool italic) {
-  QFont font("Times New Roman", points);
+// Sizes in pixels of the surface drawn on, so that a page laid out in
+// points and a screen laid out in pixels both get their fonts exactly.
+QFont SizedFont(const char* family, double pixels, bool bold = false, bool italic = false) {
+  QFont font(family);
+  font.setPixelSize(std::max(1, static_cast<int>(std::lround(pixels))));
   font.setBold(bold);
   font.setItalic(italic);
   return font;
@@ -46,13 +50,15 @@ class PointTicker : public QCPAxisTicker {
   double getTickStep(const QCPRange&) override { return step_; }
   int getSubTickCount(double) override { return 0; }
   QString getTickLabel(double tick, const QLocale&, QChar, int) override {
-    const QString text = QString::fromStdString(view_.LabelAt(static_cast<int>(std::lround(tick))));
-    // The labels stand inside the plot, which clips them: a label that
-    // would lose part of itself at either end is left out instead.
+    // The first label of the range carries the year.
+    const bool first = tick - step_ < axis_.range().lower;
+    const QString text = QString::fromStdString(view_.LabelAt(static_cast<int>(std::lround(tick)), first));
+    // Below the plot a label may reach into the axis margins, not beyond
+    // the pane: one that would lose part of itself is left out instead.
     const double x = axis_.coordToPixel(tick);
     const int half = QFontMetrics(axis_.tickLabelFont()).horizontalAdvance(text) / 2;
-    const QRect plot = axis_.axisRect()->rect();
-    if (x - half < plot.left() || x + half > plot.right() + 1) return QString();
+    const QRect outer = axis_.axisRect()->outerRect();
+    if (x - half < outer.left() || x + half > outer.right() + 1) return QString();
     return text;
   }
 
@@ -60,6 +66,43 @@ class PointTicker : public QCPAxisTicker {
   const TChartView& view_;
   const QCPAxis& axis_;
   int step_ = 96;
+};
+
+// Bars that reach a printer or PDF as one filled path, the bars standing in
+// one unit-wide column (a point of the page) united: thousands of separate,
+// mostly overlapping rectangles, each with its own colour setting, would
+// weigh a page down to megabytes.
+class PaneBars : public QCPBars {
+ public:
+  using QCPBars::QCPBars;
+
+ protected:
+  void draw(QCPPainter* painter) override {
+    if (!painter->modes().testFlag(QCPPainter::pmVectorized)) {
+      QCPBars::draw(painter);
+      return;
+    }
+    QCPBarsDataContainer::const_iterator begin, end;
+    getVisibleDataBounds(begin, end);
+    QPainterPath path;
+    QRectF column;
+    int column_index = std::numeric_limits<int>::min();
+    for (auto it = begin; it != end; ++it) {
+      const QRectF bar = getBarRect(it->key, it->value).normalized();
+      const int index = static_cast<int>(std::floor(bar.center().x()));
+      if (index == column_index) {
+        column = column.united(bar);
+        continue;
+      }
+      if (!column.isEmpty()) path.addRect(column);
+      column = bar;
+      column_index = index;
+    }
+    if (!column.isEmpty()) path.addRect(column);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(brush());
+    painter->drawPath(path);
+  }
 };
 
 }  // namespace
@@ -70,7 +113,6 @@ class PaneDecorations : public QCPLayerable {
   explicit PaneDecorations(ChartPane& pane) : QCPLayerable(&pane, "overlay"), pane_(pane) {}
 
   bool selected = false;
-  bool markers_hidden = false;
   bool bare = false;  // rendering a picture: title and legend are drawn by the page
   AxisSelection axes;
 
@@ -81,7 +123,7 @@ class PaneDecorations : public QCPLayerable {
     DrawDirectionMarkers(*painter, plot);
     if (bare) return;
     DrawTitleAndLegend(*painter, plot);
-    if (selected && !markers_hidden) DrawAxisMarkers(*painter, plot);
+    if (selected) DrawAxisMarkers(*painter, plot);
   }
 
  private:
@@ -89,12 +131,12 @@ class PaneDecorations : public QCPLayerable {
     const TMyChart& model = pane_.model();
     painter.setAntialiasing(false);
     if (!model.Title.empty()) {
-      painter.setFont(PaneFont(6, true, true));
+      painter.setFont(pane_.TitleFont());
       painter.setPen(Qt::black);
       const QFontMetrics fm(painter.font());
       painter.drawText(plot.left(), plot.top() - fm.height() + fm.ascent(), QString::fromStdString(model.Title));
     }
-    painter.setFont(PaneFont(5, false, false));
+    painter.setFont(pane_.LegendFont());
     const QFontMetrics fm(painter.font());
     int x = plot.right();
     for (auto it = model.LegendItems.rbegin(); it != model.LegendItems.rend(); ++it) {
@@ -183,21 +225,36 @@ ChartPane::ChartPane(TMyChart& model, const TChartView& view, QWidget* parent)
   for (QCPAxis* axis : {yAxis, yAxis2}) {
     axis->setVisible(true);
     axis->setTicker(QSharedPointer<QCPAxisTicker>(new ValueTicker(separator)));
-    axis->setLabelFont(PaneFont(6, false, true));
-    axis->setTickLabelFont(QFont("DejaVu Sans", 7));
     axis->setLabelPadding(2);
   }
   yAxis2->grid()->setVisible(false);
   xAxis->setTicker(QSharedPointer<QCPAxisTicker>(new PointTicker(view, *xAxis)));
-  xAxis->setTickLabelSide(QCPAxis::lsInside);
-  xAxis->setTickLabelFont(QFont("DejaVu Sans", 6));
+  // Below the plot, where lines and bars cannot cover them.
+  xAxis->setTickLabelSide(QCPAxis::lsOutside);
+  xAxis->setTickLabelPadding(2);
   xAxis->setBasePen(Qt::NoPen);
   xAxis->setTickLengthIn(0);
   xAxis->setTickLengthOut(0);
   xAxis->setPadding(0);
   axisRect()->setAutoMargins(QCP::msNone);
+  ApplyFonts(logicalDpiY() / 72.0, kScreenPoints);
   BuildSeries();
   Sync();
+}
+
+void ChartPane::ApplyFonts(double pixels_per_point, double points) {
+  const double pixels = pixels_per_point * points;
+  title_font_ = SizedFont("Times New Roman", pixels, true, true);
+  legend_font_ = SizedFont("Times New Roman", pixels);
+  for (QCPAxis* axis : {yAxis, yAxis2}) {
+    axis->setLabelFont(SizedFont("Times New Roman", pixels, false, true));
+    axis->setTickLabelFont(SizedFont("DejaVu Sans", pixels));
+  }
+  xAxis->setTickLabelFont(SizedFont("DejaVu Sans", pixels));
+}
+
+int ChartPane::DateLabelRoom() const {
+  return QFontMetrics(xAxis->tickLabelFont()).height() + xAxis->tickLabelPadding() + 1;
 }
 
 ChartPane::~ChartPane() = default;
@@ -207,7 +264,7 @@ void ChartPane::BuildSeries() {
     QCPAxis* value_axis = series->style.right_axis ? yAxis2 : yAxis;
     const QColor colour = ToQColor(series->colour);
     if (series->style.type == SeriesType::Bar) {
-      auto* bars = new QCPBars(xAxis, value_axis);
+      auto* bars = new PaneBars(xAxis, value_axis);
       bars->setWidthType(QCPBars::wtAbsolute);
       bars->setWidth(std::max(1, series->style.width));
       bars->setPen(QPen(colour));
@@ -230,48 +287,39 @@ void ChartPane::SyncData() {
   if (data_version_ == model_.graph.data_version) return;
   data_version_ = model_.graph.data_version;
   for (int i = 0; i < plottables_.size(); ++i) {
-    const std::vector<double>& values = model_.series[static_cast<size_t>(i)]->values;
-    QVector<double> keys, points;
-    keys.reserve(static_cast<int>(values.size()));
-    points.reserve(static_cast<int>(values.size()));
-    const bool bars = qobject_cast<QCPBars*>(plottables_[i]) != nullptr;
-    for (size_t k = 0; k < values.size(); ++k) {
-      // Bars leave gaps out; a line breaks at them.
-      if (bars && std::isnan(values[k])) continue;
-      keys.append(static_cast<double>(k));
-      points.append(values[k]);
-    }
+    const PlotPoints points = model_.series[static_cast<size_t>(i)]->PointsToDraw();
+    const QVector<double> keys(points.keys.begin(), points.keys.end());
+    const QVector<double> values(points.values.begin(), points.values.end());
     if (auto* graph = qobject_cast<QCPGraph*>(plottables_[i]))
-      graph->setData(keys, points, true);
+      graph->setData(keys, values, true);
     else if (auto* bar = qobject_cast<QCPBars*>(plottables_[i]))
-      bar->setData(keys, points, true);
+      bar->setData(keys, values, true);
   }
 }
 
 void ChartPane::SyncAxes() {
   auto apply = [](QCPAxis* axis, const ValueAxis& v) {
-    double low = v.min, high = v.max;
-    if (!(high > low)) {  // a flat or empty series still gets a scale
-      low -= 1;
-      high += 1;
-    }
-    // Automatic bounds leave a little room, so that a line at the highest
-    // or lowest value does not vanish into the plot's frame.
-    const double room = (high - low) * 0.05;
-    if (v.auto_min) low -= room;
-    if (v.auto_max) high += room;
+    const auto [low, high] = ShownBounds(v);
     axis->setRange(low, high);
     axis->setLabel(QString::fromStdString(v.title));
   };
   apply(yAxis, model_.left);
   apply(yAxis2, model_.right);
   if (model_.right_repeats_left) yAxis2->setRange(yAxis->range());
+  // Every bar stands on its own axis' 0, or on the axis' foot when 0 is
+  // not on it.
+  for (QCPAbstractPlottable* plottable : plottables_)
+    if (auto* bars = qobject_cast<QCPBars*>(plottable)) {
+      const QCPRange range = bars->valueAxis()->range();
+      bars->setBaseValue(range.contains(0) ? 0 : range.lower);
+    }
   xAxis->setRange(model_.bottom.min, model_.bottom.max);
 
   model_.width = width();
   model_.plot_width = PlotArea().width();
+  // The widest day label, the first with its year, sets the spacing.
   model_.day_label_width = QFontMetrics(xAxis->tickLabelFont()).horizontalAdvance(
-      QString::fromStdString(view_.DayLabelFormat));
+      QString::fromStdString(view_.LabelAt(0, true)));
   model_.UpdateDateIncrement();
   static_cast<PointTicker*>(xAxis->ticker().data())->SetStep(model_.bottom.increment);
 }
@@ -286,7 +334,14 @@ void ChartPane::SetMargins(int left, int top_percent, int right, int bottom_perc
   top_percent_ = top_percent;
   bottom_percent_ = bottom_percent;
   const int h = height();
-  axisRect()->setMargins(QMargins(left, h * top_percent / 100, right, h * bottom_percent / 100));
+  // The date labels below the plot need their line whatever the percentage.
+  const int bottom = std::max(h * bottom_percent / 100, DateLabelRoom());
+  Relayout(QMargins(left, h * top_percent / 100, right, bottom));
+}
+
+void ChartPane::Relayout(const QMargins& margins) {
+  axisRect()->setMargins(margins);
+  setViewport(rect());
   // The plot's own layout runs at the next replot; the label spacing needs
   // the plot width now.
   plotLayout()->setOuterRect(rect());
@@ -337,29 +392,32 @@ void ChartPane::SetSelected(bool selected, const AxisSelection& axes) {
   layer("overlay")->replot();
 }
 
-void ChartPane::SetMarkersHidden(bool hidden) {
-  decorations_->markers_hidden = hidden;
-  layer("overlay")->replot();
-}
-
-QImage ChartPane::RenderImage(QSize size, double scale) {
-  const QSize old_size = this->size();
+void ChartPane::DrawOn(QCPPainter& painter, const QRect& place, double pixels_per_point, double points) {
+  const QSize old_size = size();
   const QMargins old_margins = axisRect()->margins();
   const bool old_bare = decorations_->bare;
   const bool old_cross = cross_hair_->shown;
   decorations_->bare = true;
   cross_hair_->shown = false;
-  resize(size);
-  axisRect()->setMargins(QMargins(old_margins.left(), 0, old_margins.right(), old_margins.bottom()));
-  // Drawn as an image rather than replayed as vector commands: replaying
-  // on a printer would take the fonts' point sizes at its resolution.
-  const QImage image = toPixmap(size.width(), size.height(), scale).toImage();
+  ApplyFonts(pixels_per_point, points);
+  resize(place.size());
+  // The room above the plot (title and legend) is the page's.
+  const int bottom = std::max(place.height() * bottom_percent_ / 100, DateLabelRoom());
+  Relayout(QMargins(LeftAxisWidth() + 4, 0, RightAxisWidth() + 4, bottom));
+  SyncAxes();
+  painter.save();
+  painter.translate(place.topLeft());
+  painter.setClipRect(QRect(QPoint(0, 0), place.size()), Qt::IntersectClip);
+  toPainter(&painter, place.width(), place.height());
+  painter.restore();
+
+  ApplyFonts(logicalDpiY() / 72.0, kScreenPoints);
   resize(old_size);
-  axisRect()->setMargins(old_margins);
+  Relayout(old_margins);
   decorations_->bare = old_bare;
   cross_hair_->shown = old_cross;
+  SyncAxes();
   replot(QCustomPlot::rpQueuedReplot);
-  return image;
 }
 
 double ChartPane::PointAt(int x) const { return xAxis->pixelToCoord(x); }

@@ -4,7 +4,7 @@
 // the pointer repaints only the two lines.
 #pragma once
 
-#include <QImage>
+#include <QFont>
 #include <qcustomplot.h>
 
 #include "charts/pane.h"
@@ -40,12 +40,18 @@ class ChartPane : public QCustomPlot {
   void HideCrossHair();
   // The axis markers of the selected pane; none on the others.
   void SetSelected(bool selected, const AxisSelection& axes);
-  // Copies and prints leave the markers out.
-  void SetMarkersHidden(bool hidden);
 
-  // The pane laid out at `size` without the room above the plot (its title
-  // and legend go elsewhere on a page), drawn `scale` times as fine.
-  QImage RenderImage(QSize size, double scale);
+  // Text on screen is this many points high, and never less on a page.
+  static constexpr double kScreenPoints = 8;
+  static constexpr double kPaperPoints = 7;
+
+  // Draws the pane into `place` of a page or picture, as vectors on the
+  // painter's device: laid out at the place's size without the room above
+  // the plot (its title and legend go elsewhere on the page), with text
+  // `points` high where a point is `pixels_per_point` of the painter's units.
+  void DrawOn(QCPPainter& painter, const QRect& place, double pixels_per_point, double points);
+  const QFont& TitleFont() const { return title_font_; }
+  const QFont& LegendFont() const { return legend_font_; }
 
   // The pointer position as values: the date axis' point index and the
   // left and right axis values.
@@ -63,6 +69,10 @@ class ChartPane : public QCustomPlot {
   void SyncData();
   void SyncAxes();
   int AxisWidth(QCPAxis* axis) const;
+  void ApplyFonts(double pixels_per_point, double points);
+  void Relayout(const QMargins& margins);
+  // The height the date labels take below the plot.
+  int DateLabelRoom() const;
 
   TMyChart& model_;
   const TChartView& view_;
@@ -72,6 +82,7 @@ class ChartPane : public QCustomPlot {
   PaneDecorations* decorations_ = nullptr;
   CrossHairLines* cross_hair_ = nullptr;
   QCPLayer* cross_hair_layer_ = nullptr;
+  QFont title_font_, legend_font_;
 };
 
 }  // namespace sm

@@ -215,6 +215,10 @@ void MainWindow::CreateStatusBar() {
   StatusDate = new QLabel(bar);
   StatusLVal = new QLabel(bar);
   StatusRVal = new QLabel(bar);
+  // Fixed widths: a read-out appearing must not move the date fields.
+  const QFontMetrics metrics(StatusDate->font());
+  StatusDate->setFixedWidth(metrics.horizontalAdvance("2026-12-31 23:45(Day 9999) "));
+  for (QLabel* value : {StatusLVal, StatusRVal}) value->setFixedWidth(metrics.horizontalAdvance("-99999.99 m3/h   "));
   StatusProgress = new QProgressBar(bar);
   StatusProgress->setRange(0, 100);
   StatusProgress->setValue(0);

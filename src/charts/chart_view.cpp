@@ -38,15 +38,17 @@ void TChartView::ScrollDays(int n) {
 
 void TChartView::ScrollScreens(int n) { ScrollDays(n * Days); }
 
+// The shown range is [NewFirst, NewEnd): whole days of 96 points, so that
+// asking twice for the same end or start gives the same range.
 void TChartView::ShowEndingAt(TDateTime date) {
   NewEnd = PointOf(date);
-  NewFirst = NewEnd - ScreenSpan();
+  NewFirst = NewEnd - Days * 96;
   ApplyRange();
 }
 
 void TChartView::ShowStartingAt(TDateTime date) {
   NewFirst = PointOf(date);
-  NewEnd = NewFirst + ScreenSpan();
+  NewEnd = NewFirst + Days * 96;
   ApplyRange();
 }
 
@@ -110,9 +112,10 @@ void TChartView::ApplyRange() {
   RefreshFromAxis(*graph_.Charts.front());
 }
 
-std::string TChartView::LabelAt(int index) const {
+std::string TChartView::LabelAt(int index, bool first) const {
   const FormatSettings& fs = graph_.ctx.formats.Current();
-  return FormatDateTime(index % 96 == 0 ? DayLabelFormat : fs.short_time, PointDate(index), fs);
+  const std::string& format = index % 96 != 0 ? fs.short_time : first ? fs.short_date : DayLabelFormat;
+  return FormatDateTime(format, PointDate(index), fs);
 }
 
 std::string TChartView::BottomLabel(std::string_view text) const {

@@ -29,7 +29,6 @@ class TChartView {
 
   TDateTime PointDate(int index) const;
   int PointOf(TDateTime date) const;
-  int ScreenSpan() const { return Days * 96 + 1; }
 
   // Takes the range a pane's date axis shows (after every drawing).
   void RefreshFromAxis(const TMyChart& pane);
@@ -45,7 +44,8 @@ class TChartView {
   // A date-axis label for the text the axis gives a point index: the day
   // at indices divisible by 96, else the time; other texts stay as they are.
   std::string BottomLabel(std::string_view text) const;
-  std::string LabelAt(int index) const;
+  // The first label of a range names the year too.
+  std::string LabelAt(int index, bool first = false) const;
 
   int PointCount = 0;
   int FirstIndex = 0, EndIndex = 0;

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "charts/chart_definition.h"
+#include "charts/outages.h"
 #include "core/text.h"
 #include "logdata/range_load.h"
 #include "logdata/range_load_state.h"
@@ -24,6 +25,16 @@ double MarginInches(const AppContext& ctx, const char* name) {
   if (!value) value = ReadNumber(text, '.');
   if (value) inches = *value;
   return inches;
+}
+
+// The logged series an expression reads, each with whether it is read as a
+// counter; a series read both ways appears twice.
+void CollectReadSeries(const TExpr& node, ExprScope& scope, std::vector<std::pair<TDataSeries*, bool>>& read) {
+  if (auto* s = dynamic_cast<const TExprSeries*>(&node)) {
+    std::pair<TDataSeries*, bool> entry{scope.DataSeries(s->name), dynamic_cast<const TExprRSeries*>(&node) != nullptr};
+    if (entry.first && std::find(read.begin(), read.end(), entry) == read.end()) read.push_back(entry);
+  }
+  for (const auto& a : node.args) CollectReadSeries(*a, scope, read);
 }
 
 }  // namespace
@@ -91,6 +102,17 @@ void TGraphObject::FillSeries() {
     if (n == 0) continue;
     series->values.reserve(static_cast<size_t>(n));
     TExpr& expression = *series->DataItem->expression;
+    std::vector<std::pair<TDataSeries*, bool>> read;
+    CollectReadSeries(expression, airspace.scope, read);
+    std::vector<uint8_t> gaps(static_cast<size_t>(m), 0);
+    for (auto& [data, counter] : read) MarkOutages(data->status, m, counter, gaps);
+    // Where every series read has a record, an invalid result is the
+    // expression's own (no probe to average, say) and is not drawn either.
+    auto all_recorded = [&](int row) {
+      return std::all_of(read.begin(), read.end(), [row](const auto& r) {
+        return static_cast<size_t>(row) < r.first->status.size() && r.first->status[static_cast<size_t>(row)] == 1;
+      });
+    };
     bool valid = true;
     expression.EvalFirst(valid);
     for (int i = 0; i < m; ++i) {
@@ -98,8 +120,9 @@ void TGraphObject::FillSeries() {
       // Every row is evaluated in order: running totals and day caches
       // count on it.
       const float value = expression.EvalAt(i, valid);
+      const bool gap = i < first_with_data || gaps[static_cast<size_t>(i)] || (!valid && all_recorded(i));
       // A value that cannot be drawn (infinite) is a gap like a missing one.
-      series->values.push_back(std::isfinite(value) && i >= first_with_data ? value : NAN);
+      series->values.push_back(std::isfinite(value) && !gap ? value : NAN);
     }
     series->values.resize(static_cast<size_t>(n), NAN);
   }

@@ -7,8 +7,7 @@
 
 namespace sm {
 
-ChartRange OpeningRange(TDateTime stored_end, int stored_days, TDateTime last_record, TDateTime day_start,
-                        ChartRange* shown) {
+ChartRange OpeningRange(TDateTime stored_end, int stored_days, TDateTime last_record, TDateTime day_start) {
   TDateTime end = stored_end;
   if (end < 0)
     end = last_record + 1;
@@ -18,7 +17,6 @@ ChartRange OpeningRange(TDateTime stored_end, int stored_days, TDateTime last_re
   range.end = std::trunc(end) + day_start;
   // A stored length below a day would give no points or a reversed range.
   range.start = range.end - std::max(stored_days, 1);
-  if (shown) *shown = range;
   if (Truncate(range.end - range.start) * kPointsPerDay > MaxChartPoints)
     range.start = range.end - MaxChartPoints / kPointsPerDay;
   return range;
@@ -35,10 +33,9 @@ bool OpenChartView(TAirspace& airspace, const std::string& view_name, std::uniqu
   if (airspace.chart_items.empty()) return false;
 
   AppContext& ctx = airspace.site().ctx;
-  ChartRange shown;
   const ChartRange range = OpeningRange(ctx.stored_status.view_end, ctx.stored_status.view_days,
-                                        airspace.site().LastRecord(), airspace.DayStart, &shown);
-  if (show_dates) show_dates(shown.start, shown.end);
+                                        airspace.site().LastRecord(), airspace.DayStart);
+  if (show_dates) show_dates(range.start, range.end);  // the range drawn, after the 50-day cut
   airspace.range_start = range.start;
   airspace.range_end = range.end;
   LoadChartData(airspace);

@@ -3,15 +3,29 @@
 namespace sm {
 namespace {
 
-void Zoom(ValueAxis& axis, bool out) {
-  const double q = (axis.max - axis.min) / 4;
-  if (out)
-    axis.SetRange(axis.min - q, axis.max + q);
-  else
-    axis.SetRange(axis.min + q, axis.max - q);
+// Fixes the axis at its shown bounds moved by `low` and `high` times the
+// shown span divided by `parts`.
+void Move(ValueAxis& axis, int low, int high, int parts) {
+  const auto [min, max] = ShownBounds(axis);
+  const double part = (max - min) / parts;
+  axis.SetRange(min + low * part, max + high * part);
 }
 
+void Zoom(ValueAxis& axis, bool out) { out ? Move(axis, -1, 1, 4) : Move(axis, 1, -1, 4); }
+
 }  // namespace
+
+std::pair<double, double> ShownBounds(const ValueAxis& axis) {
+  double low = axis.min, high = axis.max;
+  if (!(high > low)) {
+    low -= 1;
+    high += 1;
+  }
+  const double room = (high - low) * 0.05;
+  if (axis.auto_min) low -= room;
+  if (axis.auto_max) high += room;
+  return {low, high};
+}
 
 AxisSelection SelectAxis(const TMyChart& pane, bool left_selected) {
   AxisSelection s;
@@ -25,17 +39,9 @@ AxisSelection SelectAxis(const TMyChart& pane, bool left_selected) {
 }
 
 void ShiftY(TMyChart& pane, int dir, bool right_selected) {
-  const double step_left = (pane.left.max - pane.left.min) * 0.1 * dir;
-  const double step_right = (pane.right.max - pane.right.min) * 0.1 * dir;
-  if (pane.HasRightAxis) {
-    if (right_selected)
-      pane.right.SetRange(pane.right.min + step_right, pane.right.max + step_right);
-    else
-      pane.left.SetRange(pane.left.min + step_left, pane.left.max + step_left);
-    return;
-  }
-  pane.left.SetRange(pane.left.min + step_left, pane.left.max + step_left);
-  pane.right.SetRange(pane.left.min, pane.left.max);
+  ValueAxis& axis = pane.HasRightAxis && right_selected ? pane.right : pane.left;
+  Move(axis, dir, dir, 10);
+  if (!pane.HasRightAxis) pane.right.SetRange(pane.left.min, pane.left.max);
 }
 
 void ZoomY(TMyChart& pane, bool out, bool right_selected) {

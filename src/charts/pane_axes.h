@@ -1,6 +1,8 @@
 // Selecting a pane's value axis and shifting or zooming it.
 #pragma once
 
+#include <utility>
+
 #include "charts/pane.h"
 
 namespace sm {
@@ -18,6 +20,13 @@ struct AxisSelection {
 // without them shows both markers, and the vertical commands act on both.
 AxisSelection SelectAxis(const TMyChart& pane, bool left_selected);
 
+// The bounds a value axis is drawn with: a flat or empty range widened by
+// one either way, then a twentieth of the span of room beyond each
+// automatic bound, so that a line at the highest or lowest value does not
+// vanish into the plot's frame.
+std::pair<double, double> ShownBounds(const ValueAxis& axis);
+
+// The vertical commands below act on the shown bounds and fix them.
 // A tenth of the span up (dir +1) or down (dir -1). On a pane without
 // right-axis series the right axis follows the left.
 void ShiftY(TMyChart& pane, int dir, bool right_selected);

@@ -23,7 +23,10 @@ std::vector<PanePlace> StackPanes(const std::vector<int>& shares, int box_height
   for (int s : shares) {
     PanePlace p;
     p.top = top;
-    p.height = s > 0 ? static_cast<int>(std::trunc(s * scale)) : kMinPaneHeight;
+    if (total == 0)  // no pane has a share: all alike, as on paper
+      p.height = box_height / static_cast<int>(shares.size());
+    else
+      p.height = s > 0 ? static_cast<int>(std::trunc(s * scale)) : kMinPaneHeight;
     p.top_margin = PaneTopMargin(p.height);
     places.push_back(p);
     top += p.height;

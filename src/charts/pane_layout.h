@@ -6,7 +6,7 @@
 
 namespace sm {
 
-// A pane without a share (0, or every share 0) still shows this much.
+// A pane without a share still shows this much beside panes with one.
 constexpr int kMinPaneHeight = 20;
 
 struct PanePlace {
@@ -17,7 +17,8 @@ struct PanePlace {
 
 // Stacks the panes from the top of a box `box_height` pixels high: each
 // pane's height is its share of the sum of the shares. Panes without a
-// share get kMinPaneHeight, taken from the box first.
+// share get kMinPaneHeight, taken from the box first; when no pane has a
+// share, the box is split evenly.
 std::vector<PanePlace> StackPanes(const std::vector<int>& shares, int box_height);
 
 // (200 div height) x 3 + 15: 15 for panes taller than 200 pixels, 18 up to

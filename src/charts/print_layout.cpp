@@ -1,5 +1,6 @@
 #include "charts/print_layout.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "charts/graph_object.h"
@@ -8,17 +9,20 @@
 namespace sm {
 
 const StackSpacing kCopySpacing = {50, 10, 25, 30, 20, 10, 0, 1, false, 15, 0};
-const StackSpacing kPrintSpacing = {200, 40, 100, 150, 80, 40, 5, 5, true, 60, 150};
+// The heading's room keeps the 12-point heading clear of the first pane's
+// title, which stands legend_rise above the pane.
+const StackSpacing kPrintSpacing = {36, 5, 12, 18, 10, 5, 1, 1, true, 7, 18};
 
 std::vector<Rect> StackRenderedPanes(const StackSpacing& spacing, const PageArea& page,
-                                     const std::vector<int>& shares, int height_total) {
+                                     const std::vector<int>& shares) {
   std::vector<Rect> rects;
   if (shares.empty()) return rects;
+  int height_total = 0;
+  for (int share : shares) height_total += std::max(share, 0);
   const auto [top, right, bottom, left] = page.margins;
   const int count = static_cast<int>(shares.size());
   const int usable =
       page.height - (top + spacing.heading + bottom + spacing.foot + (count - 1) * spacing.gap);
-  // A view without shares still gets its panes drawn, side by side in height.
   const double scale = height_total > 0 ? static_cast<double>(usable) / height_total : 0;
   int y = top + spacing.heading;
   for (int share : shares) {

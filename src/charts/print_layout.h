@@ -1,7 +1,7 @@
 // Where copied and printed panes go on the picture or page: the panes
 // stacked by share below room for a heading, each legend right-aligned
 // above its pane, the pane titles at the left. Copy and print differ only
-// in their spacings (pixels against printer dots).
+// in their spacings (pixels against points).
 #pragma once
 
 #include <array>
@@ -31,7 +31,8 @@ struct StackSpacing {
   int title_indent = 0;  // the pane title stands this far right of the pane's left edge
 };
 
-// The picture put on the clipboard (pixels) and the printed page (dots).
+// The picture put on the clipboard (pixels) and the printed page (points,
+// so that every printer resolution gives the same page).
 extern const StackSpacing kCopySpacing;
 extern const StackSpacing kPrintSpacing;
 
@@ -41,10 +42,10 @@ struct PageArea {
   std::array<int, 4> margins{};
 };
 
-// The rectangles of the rendered panes, in order, with the heights their
-// shares give out of height_total.
+// The rectangles of the panes drawn, in order, with the heights their
+// shares give out of the sum of the shares; evenly split when none has one.
 std::vector<Rect> StackRenderedPanes(const StackSpacing& spacing, const PageArea& page,
-                                     const std::vector<int>& shares, int height_total);
+                                     const std::vector<int>& shares);
 
 struct TextSize {
   int width = 0, height = 0;

@@ -13,6 +13,11 @@ namespace sm {
 
 class TMyChart;
 
+// What a pane draws of a series: point indices and their values.
+struct PlotPoints {
+  std::vector<double> keys, values;
+};
+
 class TMySeries {
  public:
   // `item` is the airspace's.
@@ -22,6 +27,14 @@ class TMySeries {
   // line series.
   int SwatchHeight() const { return style.type == SeriesType::Line ? 2 * style.width : 2; }
   bool IsGap(size_t point) const { return std::isnan(values[point]); }
+  // Degrees drawn as a line: marked for direction markers, or on an axis
+  // fixed at 0..360.
+  bool IsDirectionLine() const;
+  // A line keeps its gaps (NaN breaks it) and a direction line breaks
+  // between neighbours more than 180 degrees apart: that is a turn through
+  // north, not a swing across the whole scale. Bars leave out gaps and
+  // zeros, which would otherwise paint a line along the base.
+  PlotPoints PointsToDraw() const;
 
   TMyChart& pane;
   TDataItem* DataItem = nullptr;

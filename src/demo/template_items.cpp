@@ -101,9 +101,9 @@ const std::vector<ReportColumnItem>& SiteReportColumns() {
 
 const std::vector<ChartSeriesItem>& SiteChartSeries() {
   static const std::vector<ChartSeriesItem> items = {
-      {"Probe_A", "#TEMP[0,1,Left,10]"},
-      {"Probe_B", "#TEMPB[0,1,Left,14]"},
-      {"Probe_Mean", "@COMBINE(#TEMP,#TEMPB)[0,2,Left,11]", "@COMBINE averages whichever probes have a reading"},
+      {"ProbeA", "#TEMP[0,1,Left,10]"},
+      {"ProbeB", "#TEMPB[0,1,Left,14]"},
+      {"Mean_Probes", "@COMBINE(#TEMP,#TEMPB)[0,2,Left,11]", "@COMBINE averages whichever probes have a reading"},
   };
   return items;
 }
@@ -137,7 +137,7 @@ const std::vector<ChartView>& ChartViews() {
          "Outside temperature with its daily mean, and humidity"}}},
       {"Probes",
        "The nursery's two temperature probes",
-       {{"Probes", "Temperature,°C,NoTitle,,60", "Probe_A,Probe_B,Probe_Mean",
+       {{"Probes", "Temperature,°C,NoTitle,,60", "ProbeA,ProbeB,Mean_Probes",
          "Both probes and their mean; the mean carries on while one probe is out"},
         {"Heater", "Heater,%,NoTitle,,40,0,100", "Heater", ""}}},
   };

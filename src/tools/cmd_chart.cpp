@@ -56,7 +56,6 @@ int Run(const std::vector<std::string>& args) {
   UnattendedChartHost host;
   ChartFrame frame(tool.ctx(), host);
   frame.resize(size);
-  frame.SetRenderSize(size);
   frame.ShowGraph(graph.get());
   if (pdf) {
     QPrinter printer(QPrinter::HighResolution);
@@ -88,8 +87,8 @@ Command ChartCommand() {
           "the stored view range, or the --days (at most 50) ending with --end (yyyy-mm-dd), and renders\n"
           "the page the window's Print Chart prints: the heading, each pane with its title and legend.\n"
           "A .png file is --size pixels (default 1600x1000) and stands for an A4 sheet across its longer\n"
-          "side; a .pdf file is one A4 page, landscape unless the setting PrintLandscape is false. The\n"
-          "panes are drawn as on a screen of --size.",
+          "side; a .pdf file is one A4 page, landscape unless the setting PrintLandscape is false, drawn\n"
+          "as vectors with selectable text.",
           Run};
 }
 

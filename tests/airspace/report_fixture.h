@@ -21,6 +21,13 @@ class ReportFixture : public SiteFixture {
   // hour)` gives each cell ("" for none; a time without any value is left out).
   std::string MakeSite(int days, const std::vector<std::string>& series,
                        const std::function<std::string(const std::string&, int, int)>& value) {
+    return MakeQuarterSite(days, series,
+                           [&](const std::string& s, int day, int quarter) { return value(s, day, quarter / 4); });
+  }
+
+  // The same with `value(series, day, quarter of the day)`.
+  std::string MakeQuarterSite(int days, const std::vector<std::string>& series,
+                              const std::function<std::string(const std::string&, int, int)>& value) {
     std::string csv = "DATE,TIME";
     for (const auto& s : series) csv += "," + s;
     csv += "\r\n";
@@ -29,7 +36,7 @@ class ReportFixture : public SiteFixture {
         std::string cells;
         bool any = false;
         for (const auto& s : series) {
-          std::string v = value(s, d, q / 4);
+          std::string v = value(s, d, q);
           any = any || !v.empty();
           cells += "," + v;
         }

@@ -36,16 +36,27 @@ TEST_F(ChartDataTool, PrintsPanesAndPointsAndListsViews) {
             std::string::npos)
       << data.out;
 
-  // The stored view status: up to past the newest data, one day.
-  TIniReg settings(home / "registry.ini", "Settings");
-  settings.WriteFloat("ViewEnd", -1);
-  settings.WriteInteger("ViewDays", 1);
+  StoreNewestDays(1);
   auto gaps = Run({"chart-data", folder, "--chart", "Climate"});
   EXPECT_NE(gaps.out.find("2026-01-03 09:30,209,59\n"), std::string::npos) << gaps.out;
   EXPECT_NE(gaps.out.find("2026-01-03 23:45,,\n"), std::string::npos) << gaps.out;
 
   EXPECT_EQ(Run({"chart-data", folder, "--chart", "Nope"}).exit_code, 1);
   EXPECT_EQ(Run({"chart-data", folder}).exit_code, 2);
+}
+
+TEST_F(ChartDataTool, OutagesAreEmptyValues) {
+  MakeGapSite();
+  StoreNewestDays(2);
+  auto data = Run({"chart-data", folder, "--chart", "Gaps"});
+  ASSERT_EQ(data.exit_code, 0) << data.err;
+  EXPECT_NE(data.out.find("time,T,H,C,D\n2026-01-01 00:00,0,10,,\n2026-01-01 00:15,0,10,1,\n"), std::string::npos)
+      << data.out;
+  EXPECT_NE(data.out.find("2026-01-01 10:00,10,20,1,50\n2026-01-01 10:15,,20,,\n"), std::string::npos) << data.out;
+  EXPECT_NE(data.out.find("2026-01-01 11:45,,21,,\n2026-01-01 12:00,12,22,,\n2026-01-01 12:15,12,22,1,\n"),
+            std::string::npos)
+      << data.out;
+  EXPECT_NE(data.out.find("2026-01-02 23:45,123,33,1,33.33333\n"), std::string::npos) << data.out;
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "charts/chart_definition.h"
 #include "charts/date_labels.h"
 #include "charts/pane_layout.h"
 #include "charts/series_colours.h"
+#include "core/text.h"
+#include "demo/template_items.h"
 
 namespace sm {
 namespace {
@@ -97,6 +100,18 @@ TEST(ChartDefinition, DayLabelsAndTheirSpacing) {
   EXPECT_EQ(DateIncrement(4799, 0, 30), 12);     // not drawn yet
 }
 
+TEST(ChartDefinition, DemonstrationLegendsNameEachSeriesOnce) {
+  for (const demo::ChartView& view : demo::ChartViews())
+    for (const demo::ChartPane& pane : view.panes) {
+      std::vector<std::string> titles;
+      for (const std::string& name : SplitText(pane.series, ',')) {
+        const std::string title = SeriesTitle(name);
+        EXPECT_EQ(std::count(titles.begin(), titles.end(), title), 0) << view.name << "," << pane.key << ": " << title;
+        titles.push_back(title);
+      }
+    }
+}
+
 TEST(PaneLayout, SharesHeightsAndPanesWithoutShare) {
   auto heights = [](const std::vector<PanePlace>& places) {
     std::vector<int> h;
@@ -109,7 +124,7 @@ TEST(PaneLayout, SharesHeightsAndPanesWithoutShare) {
   EXPECT_EQ(two[0].top_margin, 18);
   EXPECT_EQ(two[1].top_margin, 21);
   EXPECT_EQ(heights(StackPanes({0, 50}, 220)), (std::vector<int>{kMinPaneHeight, 200}));
-  EXPECT_EQ(heights(StackPanes({0, 0}, 300)), (std::vector<int>{kMinPaneHeight, kMinPaneHeight}));
+  EXPECT_EQ(heights(StackPanes({0, 0}, 300)), (std::vector<int>{150, 150}));  // as on paper
   EXPECT_EQ(heights(StackPanes({30}, 0)), (std::vector<int>{0}));
   EXPECT_EQ(PaneTopMargin(150), 18);
   EXPECT_EQ(PaneTopMargin(250), 15);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "charts/open_chart_view.h"
+#include "core/ini_reg.h"
 #include "report_fixture.h"
 
 namespace sm::test {
@@ -20,6 +21,34 @@ class ChartFixture : public ReportFixture {
     SiteIni("[Airspaces]\r\n1=House(H)\r\n" + site_ini);
     // The site's own template; site.ini's definitions win over it.
     home.Write("sites/Farm/smt.dat", "[Chart Series]\r\nTwice=@MULT(2,TEMP)[0,1,Left,4]\r\nRH=TEMP[0,1,Left,1]\r\n");
+  }
+
+  // Two whole days at 15 minutes with an outage on the first day from 10:15
+  // to 11:45 (records at 10:00 and 12:00): TEMP (100 x day + hour), CNT a
+  // counter reading one more each quarter, DIVISOR (hour mod 4); HOURLY (10
+  // + hour) is logged on the hour only and has no outage. The view "Gaps"
+  // has one series of each, "@DIV" failing where DIVISOR is 0.
+  void MakeGapSite() {
+    MakeQuarterSite(2, {"TEMP", "CNT", "DIVISOR", "HOURLY"}, [](const std::string& s, int day, int q) -> std::string {
+      const bool outage = day == 0 && q > 40 && q < 48;
+      if (s == "HOURLY") return q % 4 == 0 ? std::to_string(10 + q / 4) : "";
+      if (outage) return "";
+      if (s == "TEMP") return std::to_string(day * 100 + q / 4);
+      if (s == "CNT") return std::to_string(day * 96 + q);
+      return std::to_string(q / 4 % 4);
+    });
+    SiteIni("[Airspaces]\r\n1=House(H)\r\n[House]\r\nCharts=Gaps\r\n"
+            "[Gaps]\r\nP=a,b,c,d,50(T,H,C,D)\r\n"
+            "[Chart Series]\r\nT=TEMP[0,1,Left,1]\r\nH=HOURLY[0,1,Left,2]\r\nC=^CNT[0,1,Left,3]\r\n"
+            "D=@DIV(DIVISOR,100)[0,1,Left,4]\r\n");
+  }
+
+  // The stored view status a tool run starts from: the `days` up to past
+  // the newest data.
+  void StoreNewestDays(int days) {
+    TIniReg settings(home / "registry.ini", "Settings");
+    settings.WriteFloat("ViewEnd", -1);
+    settings.WriteInteger("ViewDays", days);
   }
 
   // Opens the site and the view with the stored range given.

@@ -100,15 +100,18 @@ TEST_F(ChartModel, OpeningRangeFromTheStoredStatus) {
       {-1, 0, 46025 + six, 46026 + six},
   };
   for (const Case& c : cases) {
-    ChartRange shown;
-    ChartRange r = OpeningRange(c.stored_end, c.days, last, six, &shown);
+    ChartRange r = OpeningRange(c.stored_end, c.days, last, six);
     EXPECT_DOUBLE_EQ(r.start, c.start) << c.stored_end << " " << c.days;
     EXPECT_DOUBLE_EQ(r.end, c.end) << c.stored_end << " " << c.days;
-    EXPECT_DOUBLE_EQ(shown.end, c.end);
   }
-  ChartRange shown;
-  OpeningRange(-1, 60, last, six, &shown);
-  EXPECT_DOUBLE_EQ(shown.start, 46026 - 60 + six);  // the date fields show what was asked
+}
+
+TEST_F(ChartModel, DateFieldsShowTheRangeDrawn) {
+  MakeChartSite(3, kViews);
+  ASSERT_TRUE(OpenView("Climate", -1, 60));  // asks for 60 days, draws 50
+  EXPECT_DOUBLE_EQ(shown.start, 46026 - 50);
+  EXPECT_DOUBLE_EQ(shown.end, 46026);
+  EXPECT_DOUBLE_EQ(House().range_start, shown.start);
 }
 
 TEST_F(ChartModel, SeriesValuesWithGapsAfterTheData) {
@@ -126,6 +129,37 @@ TEST_F(ChartModel, SeriesValuesWithGapsAfterTheData) {
   EXPECT_EQ(Pane(0).bottom.min, 0);
   EXPECT_EQ(Pane(0).bottom.max, 191);
   EXPECT_TRUE(House().scope.data_series().at(0)->values.empty());  // released after filling
+}
+
+TEST_F(ChartModel, OutagesAndInvalidValuesAreGapsButSparseLoggersAreNot) {
+  MakeGapSite();
+  ASSERT_TRUE(OpenView("Gaps", -1, 2));
+  ASSERT_EQ(Pane(0).series.size(), 4u);
+  const auto& temp = Pane(0).series[0]->values;
+  const auto& hourly = Pane(0).series[1]->values;
+  const auto& counter = Pane(0).series[2]->values;
+  const auto& divided = Pane(0).series[3]->values;
+  ASSERT_EQ(temp.size(), 192u);
+  for (size_t i = 0; i < temp.size(); ++i) {
+    const bool outage = i > 40 && i < 48;  // 10:15 to 11:45 of the first day
+    EXPECT_EQ(std::isnan(temp[i]), outage) << i;
+    // Logged on the hour only, yet one line: 1.5 hours never pass unrecorded.
+    EXPECT_FALSE(std::isnan(hourly[i])) << i;
+    // No previous reading for the first row; the first after the outage
+    // would carry the whole outage's count.
+    const bool counter_gap = i == 0 || outage || i == 48;
+    EXPECT_EQ(std::isnan(counter[i]), counter_gap) << i;
+    if (!counter_gap) {
+      EXPECT_EQ(counter[i], 1) << i;
+    }
+    // Dividing by 0 (hours 0, 4, 8 ...) is not a value.
+    const bool zero_divisor = (i % 96) / 4 % 4 == 0;
+    EXPECT_EQ(std::isnan(divided[i]), outage || zero_divisor) << i;
+  }
+  EXPECT_EQ(temp[40], 10);    // 10:00, the last record before the outage
+  EXPECT_EQ(temp[48], 12);    // 12:00
+  EXPECT_EQ(temp[191], 123);  // the last record, 23:45 of the second day
+  EXPECT_EQ(hourly[191], 33);
 }
 
 TEST_F(ChartModel, UserOverridesSaveAndRestore) {

@@ -75,6 +75,65 @@ TEST_F(ChartNavigation, ShiftAndZoomTheSelectedValueAxis) {
   EXPECT_EQ(left_only().right.max, left_only().left.max);
 }
 
+TEST_F(ChartNavigation, VerticalCommandsActOnTheShownAutomaticBounds) {
+  // RH over the two days: 50 to 73, drawn with a twentieth of 23 beyond each end.
+  ASSERT_TRUE(both().right.auto_min && both().right.auto_max);
+  const auto [low, high] = ShownBounds(both().right);
+  EXPECT_DOUBLE_EQ(low, 50 - 1.15);
+  EXPECT_DOUBLE_EQ(high, 73 + 1.15);
+  const double span = high - low;
+  ShiftY(both(), +1, true);
+  EXPECT_DOUBLE_EQ(both().right.min, low + span / 10);  // moved, not shrunk
+  EXPECT_DOUBLE_EQ(both().right.max, high + span / 10);
+  EXPECT_EQ(ShownBounds(both().right), std::make_pair(both().right.min, both().right.max));
+  both().right.auto_min = both().right.auto_max = true;
+  both().UpdateAutomaticBounds();
+  ZoomY(both(), false, true);
+  EXPECT_DOUBLE_EQ(both().right.min, low + span / 4);
+  EXPECT_DOUBLE_EQ(both().right.max, high - span / 4);
+}
+
+TEST_F(ChartNavigation, TheSameEndOrStartGivesTheSameRange) {
+  TChartView& view = *graph->view;
+  for (int press = 0; press < 3; ++press) {
+    view.ShowEndingAt(46025);
+    EXPECT_DOUBLE_EQ(shown.start, 46023) << press;
+    EXPECT_DOUBLE_EQ(shown.end, 46025) << press;
+    EXPECT_EQ(view.EndIndex - view.FirstIndex, 2 * 96) << press;
+  }
+  for (int press = 0; press < 3; ++press) {
+    view.ShowStartingAt(46024);
+    EXPECT_DOUBLE_EQ(shown.start, 46024) << press;
+    EXPECT_DOUBLE_EQ(shown.end, 46026) << press;
+    EXPECT_EQ(view.EndIndex - view.FirstIndex, 2 * 96) << press;
+  }
+}
+
+TEST_F(ChartNavigation, DirectionLinesBreakAtNorthAndBarsLeaveOutZeros) {
+  SeriesStyle line;
+  TMySeries wind(both(), nullptr, line);
+  wind.values = {350, 10, 20, NAN, 200, 30};
+  wind.SpecialKind = 0;
+  PlotPoints p = wind.PointsToDraw();
+  const std::vector<double> keys = {0, 0.5, 1, 2, 3, 4, 5};  // broken between 350 and 10, not 200 and 30
+  EXPECT_EQ(p.keys, keys);
+  EXPECT_TRUE(std::isnan(p.values[1]));
+  // Not marked, but on an axis fixed at 0..360: the same; any other axis: drawn as before.
+  wind.SpecialKind = -1;
+  both().left.SetRange(0, 360);
+  EXPECT_EQ(wind.PointsToDraw().keys, keys);
+  both().left.SetRange(0, 400);
+  EXPECT_EQ(wind.PointsToDraw().keys.size(), wind.values.size());
+
+  SeriesStyle bar;
+  bar.type = SeriesType::Bar;
+  TMySeries water(both(), nullptr, bar);
+  water.values = {0, 5, NAN, 0, 7};
+  p = water.PointsToDraw();
+  EXPECT_EQ(p.keys, (std::vector<double>{1, 4}));
+  EXPECT_EQ(p.values, (std::vector<double>{5, 7}));
+}
+
 class RecordingCanvas : public CrossHairCanvas {
  public:
   bool InPlotArea(const TMyChart&, int x, int y) const override { return x >= 10 && y >= 10; }
@@ -205,7 +264,7 @@ namespace {
 TEST(PrintLayout, CopiedPanesAndTheirLegends) {
   PageArea picture{1000, 700, {10, 20, 30, 40}};
   // usable = 700 - (10 + 50 + 30 + 10 + 2 x 25) = 550; 100 share: 5.5 px each.
-  const auto rects = StackRenderedPanes(kCopySpacing, picture, {30, 50, 20}, 100);
+  const auto rects = StackRenderedPanes(kCopySpacing, picture, {30, 50, 20});
   ASSERT_EQ(rects.size(), 3u);
   EXPECT_EQ(rects[0], (Rect{40, 60, 980, 225}));
   EXPECT_EQ(rects[1].top, rects[0].bottom + 25);
@@ -222,9 +281,23 @@ TEST(PrintLayout, CopiedPanesAndTheirLegends) {
   EXPECT_EQ(legend[0].swatch, (Rect{920, 46, 930, 48}));
   EXPECT_EQ(legend[1].text_left + 40, 930 - 15);
 
-  legend = PlaceLegend(kPrintSpacing, {0, 500, 3000, 900}, items, measure);
-  // Printed swatches are five times as high, centred on the text.
-  EXPECT_EQ(legend[0].swatch, (Rect{3000 - 150 - 20 - 40, 420 + 1, 3000 - 150 - 20 - 5, 420 + 1 + 10}));
+  legend = PlaceLegend(kPrintSpacing, {0, 500, 800, 600}, items, measure);
+  // Printed swatches are centred on the text: (12 - 2) / 2 below its top.
+  EXPECT_EQ(legend[0].swatch, (Rect{800 - 18 - 20 - 5, 490 + 5, 800 - 18 - 20 - 1, 490 + 5 + 2}));
+
+  // One pane alone fills the room the stack has (the single-pane copy);
+  // panes without shares share it evenly.
+  const int usable = 700 - (10 + 50 + 30 + 10);
+  EXPECT_EQ(StackRenderedPanes(kCopySpacing, picture, {30}).at(0), (Rect{40, 60, 980, 60 + usable}));
+  const auto even = StackRenderedPanes(kCopySpacing, picture, {0, 0});
+  EXPECT_EQ(even.at(0).bottom - even.at(0).top, (usable - 25) / 2);
+  EXPECT_EQ(even.at(1).bottom - even.at(1).top, (usable - 25) / 2);
+
+  // A page in points: the heading's 36 points keep the first pane's title
+  // (10 points above the pane) clear of a 12-point heading.
+  const auto page = StackRenderedPanes(kPrintSpacing, {842, 595, {36, 36, 36, 36}}, {50, 50});
+  EXPECT_EQ(page.at(0).top, 36 + 36);
+  EXPECT_GE(page.at(0).top - kPrintSpacing.legend_rise, 36 + 4 + 18);
 }
 
 }  // namespace

@@ -17,6 +17,13 @@ class ChartRenderTool : public ::testing::Test, public test::ChartFixture {
   test::ToolResult Run(const std::vector<std::string>& args) {
     return test::RunProgram(SMTOOL_PATH, args, test::PrivateHomeEnvironment(home.path()));
   }
+  // View C over the stored range as a 1200x800 picture.
+  QImage Render() {
+    const std::string png = home / "chart.png";
+    auto r = Run({"chart", folder, "--chart", "C", "--out", png, "--size", "1200x800"});
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    return QImage(QString::fromStdString(png));
+  }
 };
 
 // Where pixels of one colour lie in a picture.
@@ -47,15 +54,10 @@ TEST_F(ChartRenderTool, SeriesColoursStandWhereTheirValuesAre) {
   SiteIni("[Airspaces]\r\n1=House(H)\r\n[House]\r\nCharts=C\r\n"
           "[C]\r\nP=Temperature,C,Humidity,%,100,0,40,0,100(Temp_In,RH)\r\n[CTitle]\r\nP=Inside\r\n"
           "[Chart Series]\r\nTemp_In=TEMP[0,3,Left,10]\r\nRH=RH[0,3,Right,14]\r\n");
-  // Two days up to past the newest data.
-  TIniReg settings(home / "registry.ini", "Settings");
-  settings.WriteFloat("ViewEnd", -1);
-  settings.WriteInteger("ViewDays", 2);
-  const std::string png = home / "chart.png";
-  auto r = Run({"chart", folder, "--chart", "C", "--out", png, "--size", "1200x800"});
-  ASSERT_EQ(r.exit_code, 0) << r.err;
-  QImage image(QString::fromStdString(png));
+  StoreNewestDays(2);
+  QImage image = Render();
   ASSERT_EQ(image.size(), QSize(1200, 800));
+  const std::string png = home / "chart.png";
 
   const Extent red = ExtentOf(image, qRgb(255, 0, 0));
   const Extent blue = ExtentOf(image, qRgb(0, 0, 255));
@@ -88,8 +90,8 @@ TEST_F(ChartRenderTool, SeriesColoursStandWhereTheirValuesAre) {
 
   // Before the first record too: four days from 2025-12-30, the lines
   // begin half-way.
-  r = Run({"chart", folder, "--chart", "C", "--end", "2026-01-03", "--days", "4", "--out", png, "--size",
-           "1200x800"});
+  auto r = Run({"chart", folder, "--chart", "C", "--end", "2026-01-03", "--days", "4", "--out", png, "--size",
+                "1200x800"});
   ASSERT_EQ(r.exit_code, 0) << r.err;
   image.load(QString::fromStdString(png));
   const Extent late = line_band(qRgb(255, 0, 0), plot_from);
@@ -109,6 +111,56 @@ TEST_F(ChartRenderTool, SeriesColoursStandWhereTheirValuesAre) {
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_NE(r.err.find("smtool: Cannot write " + nowhere + ": No such file or directory\n"), std::string::npos)
       << r.err;
+}
+
+TEST_F(ChartRenderTool, DirectionLinesDoNotCrossTheScaleAndDatesStandBelowThePlot) {
+  // The wind swings across north every hour; FLOOR lies on the axis' foot.
+  MakeSite(2, {"WIND", "FLOOR"}, [](const std::string& s, int, int hour) -> std::string {
+    if (s == "FLOOR") return "0";
+    return hour % 2 == 0 ? "355" : "5";
+  });
+  SiteIni("[Airspaces]\r\n1=House(H)\r\n[House]\r\nCharts=C\r\n"
+          "[C]\r\nP=Wind,deg,NoTitle,,100,0,360(Wind_Dir,Floor)\r\n[CTitle]\r\nP=Wind from\r\n"
+          "[Chart Series]\r\nWind_Dir=WIND[0,3,Left,10]\r\nFloor=FLOOR[0,3,Left,14]\r\n");
+  StoreNewestDays(2);
+  const QImage image = Render();
+  const Extent floor = ExtentOf(image.copy(0, 150, 1200, 650), qRgb(0, 0, 255));
+  ASSERT_GT(floor.count, 100);
+  const int plot_bottom = floor.top + 150;
+  ASSERT_GT(ExtentOf(image, qRgb(255, 0, 0)).count, 100);
+  // Between the bands near 360 and near 0 (the plot's middle half) not a
+  // pixel of the wind: no stroke across the scale at each swing past north.
+  const Extent middle = ExtentOf(image.copy(floor.left, 200, floor.right - floor.left, 400), qRgb(255, 0, 0));
+  EXPECT_EQ(middle.count, 0);
+
+  // Dark text pixels (the date labels) right below the plot, none just
+  // above its foot where lines and bars run.
+  auto dark_pixels = [&](int top, int height) {
+    int count = 0;
+    for (int y = top; y < top + height; ++y)
+      for (int x = floor.left + 20; x < floor.right - 20; ++x)
+        if (qGray(image.pixel(x, y)) < 80) ++count;
+    return count;
+  };
+  EXPECT_GT(dark_pixels(plot_bottom + 4, 20), 30);
+  EXPECT_EQ(dark_pixels(plot_bottom - 24, 20), 0);
+}
+
+TEST_F(ChartRenderTool, APdfPageIsSmallAndHoldsItsTexts) {
+  MakeChartSite(3, "[House]\r\nCharts=C\r\n"
+                   "[C]\r\nT=Temperature,C,Humidity,%,60(Temp_In,RH)\r\nD=Daily,C,NoTitle,,40(Twice)\r\n"
+                   "[CTitle]\r\nT=Inside climate\r\nD=Twice the temperature\r\n"
+                   "[Chart Series]\r\nTemp_In=TEMP[0,2,Left,10]\r\nRH=RH[0,1,Right,3]\r\n");
+  const std::string pdf = home / "chart.pdf";
+  auto r = Run({"chart", folder, "--chart", "C", "--out", pdf});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  const std::string bytes = test::Slurp(pdf);
+  EXPECT_LT(bytes.size(), 300u * 1024);
+  EXPECT_EQ(bytes.find("/Subtype /Image"), std::string::npos);  // vectors, not a picture of the page
+  auto text = test::RunProgram("/usr/bin/pdftotext", {pdf, "-"}, test::PrivateHomeEnvironment(home.path()));
+  ASSERT_EQ(text.exit_code, 0) << text.err;
+  for (const char* expected : {"Inside climate", "Twice the temperature", "Temp", "RH", "Temperature", "12:00"})
+    EXPECT_NE(text.out.find(expected), std::string::npos) << expected << " in\n" << text.out;
 }
 
 }  // namespace

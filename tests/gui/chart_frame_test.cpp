@@ -121,11 +121,12 @@ TEST_F(ChartPage, PressesSelectPanesAndAxesAndSwitchTheCrossHair) {
   EXPECT_FALSE(frame().right_axis_selected());
   EXPECT_FALSE(w().right_axis_button()->isEnabled());
   TMyChart& model = stress.model();
-  const double span = model.left.max - model.left.min;
+  // The span shown, with its room beyond the automatic bounds.
+  const double span = stress.yAxis->range().size();
   command("YZoomIn")->trigger();
-  EXPECT_DOUBLE_EQ(model.left.max - model.left.min, span / 2);
-  EXPECT_DOUBLE_EQ(model.right.max - model.right.min, span / 2);
-  EXPECT_DOUBLE_EQ(stress.yAxis->range().size(), span / 2);
+  EXPECT_NEAR(model.left.max - model.left.min, span / 2, 1e-9);
+  EXPECT_NEAR(model.right.max - model.right.min, span / 2, 1e-9);
+  EXPECT_NEAR(stress.yAxis->range().size(), span / 2, 1e-9);
 
   // A right press puts the cross-hair away and offers the pane's settings.
   Press(stress, InsidePlot(stress));
@@ -171,6 +172,34 @@ TEST_F(ChartPage, PointerReadOutAndCrossHair) {
   EXPECT_FALSE(frame().cross_hair().Enabled);
 }
 
+TEST_F(ChartPage, ReadOutsGoWhenThePointerLeavesOrThePageChanges) {
+  ChartPane& climate = pane(0);
+  const int date_width = w().status_date()->width();
+  const QPoint end_field_at = w().end_field()->pos();
+  Move(climate, InsidePlot(climate));
+  ASSERT_FALSE(w().status_right()->text().isEmpty());
+  // Fixed widths: a read-out appearing moves nothing in the status bar.
+  EXPECT_EQ(w().status_date()->width(), date_width);
+  EXPECT_EQ(w().end_field()->pos(), end_field_at);
+
+  // Out of the pane without a move over its margins: nothing stays behind.
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(&climate, &leave);
+  EXPECT_EQ(w().status_date()->text(), "");
+  EXPECT_EQ(w().status_left()->text(), "");
+  EXPECT_EQ(w().status_right()->text(), "");
+  EXPECT_FALSE(frame().date_label()->isVisible());
+
+  // "Scrolling..." and the values do not follow onto the report page.
+  Move(climate, InsidePlot(climate));
+  command("SlowBack")->trigger();
+  Move(climate, InsidePlot(climate));
+  w().ShowReportPage();
+  EXPECT_EQ(w().status_message()->text(), "");
+  EXPECT_EQ(w().status_left()->text(), "");
+  EXPECT_EQ(w().status_right()->text(), "");
+}
+
 TEST_F(ChartPage, NavigationCommandsAndDateFieldsMoveTheRange) {
   const TDateTime first = view().PointDate(view().FirstIndex);
   command("SlowBack")->trigger();  // before the loaded points: loaded again
@@ -193,12 +222,13 @@ TEST_F(ChartPage, NavigationCommandsAndDateFieldsMoveTheRange) {
   // The Start button: from the first logged day on.
   w().start_button()->click();
   EXPECT_EQ(w().start_field()->date(), QDate(2026, 5, 17));
-  // The end field moves the end; the screen's span (days and one point)
-  // reaches into the day before; the view loads what it lacks.
+  // The end field moves the end, keeping the days shown; the view loads
+  // what it lacks.
   w().end_field()->setDate(QDate(2026, 6, 10));
   EXPECT_EQ(w().end_field()->date(), QDate(2026, 6, 10));
-  EXPECT_EQ(w().start_field()->date(), QDate(2026, 6, 5));
-  EXPECT_EQ(view().PointDate(view().FirstIndex), *TryStrToDate("2026-06-05", FixedFormats()));
+  EXPECT_EQ(w().start_field()->date(), QDate(2026, 6, 6));
+  EXPECT_EQ(view().PointDate(view().FirstIndex), *TryStrToDate("2026-06-06", FixedFormats()));
+  EXPECT_EQ(view().Days, 4);
 }
 
 TEST_F(ChartPage, SinglePaneAndBack) {
