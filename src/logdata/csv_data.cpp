@@ -27,13 +27,6 @@ void SplitFields(std::string_view line, std::vector<std::string_view>& fields) {
   }
 }
 
-bool ParseNumber(std::string_view text, double& value) {
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  if (text.empty()) return false;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return ec == std::errc() && end == text.data() + text.size() && IsSingleRange(value);
-}
-
 std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
 LogMillis ParseDate(std::string_view text, size_t line) {
@@ -69,6 +62,13 @@ CsvTable HeaderOf(const std::vector<std::string_view>& fields) {
 }
 
 }  // namespace
+
+bool ParseCsvNumber(std::string_view text, double& value) {
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  if (text.empty()) return false;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return ec == std::errc() && end == text.data() + text.size() && IsSingleRange(value);
+}
 
 CsvTable ParseCsvHeader(std::string_view header_line) {
   std::vector<std::string_view> fields;
@@ -118,7 +118,7 @@ CsvTable ParseCsvData(std::string_view text) {
     for (size_t k = first_value; k < fields.size(); ++k) {
       double value = 0;
       bool given = !fields[k].empty();
-      if (given && !ParseNumber(fields[k], value))
+      if (given && !ParseCsvNumber(fields[k], value))
         throw CsvError(line_number, "bad number " + Quoted(fields[k]));
       t.values.push_back(value);
       t.present.push_back(given ? 1 : 0);

@@ -42,6 +42,10 @@ class CsvError : public std::runtime_error {
   size_t line_;
 };
 
+// A number as every CSV reader takes it: an optional sign, decimal point,
+// finite and within single precision.
+bool ParseCsvNumber(std::string_view text, double& value);
+
 // All or nothing: the first bad line throws CsvError.
 CsvTable ParseCsvData(std::string_view text);
 

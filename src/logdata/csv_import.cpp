@@ -9,6 +9,7 @@
 #include "core/ini_file.h"
 #include "core/text.h"
 #include "logdata/csv_data.h"
+#include "logdata/csv_layout.h"
 #include "logdata/data_writer.h"
 #include "logdata/site_description.h"
 #include "logdata/site_log.h"
@@ -16,16 +17,31 @@
 namespace sm {
 namespace {
 
-CsvTable ReadExportCsv(const std::string& path) {
+struct CsvFile {
   CsvTable table;
+  std::vector<uint8_t> utc_rows;     // rows whose time carried its own offset
+  std::vector<LogMillis> utc_times;  // per row, once the site's offset is known
+  std::string layout;                // the detection line
+  bool export_layout = false;
+};
+
+CsvFile ReadCsv(const std::string& path, const CsvImportOptions& options) {
+  const std::string text = ReadFileBytes(path);
   try {
-    table = ParseCsvData(ReadFileBytes(path));
+    CsvLayoutInfo layout = DetectCsvLayout(text, options.layout);
+    CsvRead read = ReadCsvInLayout(text, layout);
+    return {std::move(read.table), std::move(read.utc_rows), {}, layout.Describe(), layout.export_layout};
   } catch (const CsvError& e) {
     throw std::runtime_error(path + ":" + std::to_string(e.line()) + ": " + e.what());
   }
-  if (table.layout != CsvLayout::Export)
-    throw std::runtime_error(path + ":1: the header must begin with DATE,TIME");
-  return table;
+}
+
+// Times without an offset of their own are the logger's local time when
+// `local_to_utc` is not 0.
+void SetUtcTimes(CsvFile& file, LogMillis local_to_utc) {
+  file.utc_times = file.table.times;
+  for (size_t r = 0; r < file.utc_times.size(); ++r)
+    if (file.utc_rows.empty() || !file.utc_rows[r]) file.utc_times[r] -= local_to_utc;
 }
 
 std::string FolderName(const std::string& folder) {
@@ -107,19 +123,20 @@ std::vector<std::string> ColumnIds(const std::string& path, const CsvTable& tabl
   return ids;
 }
 
-// The table's rows as records at UTC times, ascending; of two lines at one
+// The file's rows as records at UTC times, ascending; of two lines at one
 // time the later wins.
-DataRecords ToRecords(const std::string& path, const CsvTable& table, const std::vector<std::string>& ids,
-                      LogMillis to_utc) {
+DataRecords ToRecords(const std::string& path, const CsvFile& file, const std::vector<std::string>& ids) {
+  const CsvTable& table = file.table;
   std::vector<size_t> order(table.RowCount());
   std::iota(order.begin(), order.end(), 0);
-  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return table.times[a] < table.times[b]; });
+  std::stable_sort(order.begin(), order.end(),
+                   [&](size_t a, size_t b) { return file.utc_times[a] < file.utc_times[b]; });
   DataRecords r;
   const size_t width = ids.size();
   for (const std::string& id : ids) r.columns.push_back({id, {}, {}});
   for (size_t k = 0; k < order.size(); ++k) {
     const size_t row = order[k];
-    const int64_t t = MillisToUnixSeconds(table.times[row] - to_utc);
+    const int64_t t = MillisToUnixSeconds(file.utc_times[row]);
     if (!IsRecordTime(t))
       throw std::runtime_error(path + ":" + std::to_string(table.lines[row]) + ": record time out of range");
     const bool same_time = !r.times.empty() && r.times.back() == t;
@@ -143,7 +160,8 @@ DataRecords ToRecords(const std::string& path, const CsvTable& table, const std:
 
 CsvImportResult ImportCsvFile(const std::string& csv_path, const std::string& site_folder,
                               const CsvImportOptions& options) {
-  CsvTable table = ReadExportCsv(csv_path);
+  CsvFile file = ReadCsv(csv_path, options);
+  const CsvTable& table = file.table;
   for (const auto& [name, ldt] : options.kinds) {
     if (std::find(table.names.begin(), table.names.end(), name) == table.names.end())
       throw std::runtime_error("--kind names " + name + ", which is not a series of " + csv_path);
@@ -170,12 +188,12 @@ CsvImportResult ImportCsvFile(const std::string& csv_path, const std::string& si
   }
   std::vector<SeriesDescription> added;
   std::vector<std::string> ids = ColumnIds(csv_path, table, d, options, added);
-  const LogMillis to_utc = options.local_times ? HoursToMillis(d.site.utc_offset_hours) : 0;
-  DataRecords records = ToRecords(csv_path, table, ids, to_utc);
+  SetUtcTimes(file, options.local_times ? HoursToMillis(d.site.utc_offset_hours) : 0);
+  DataRecords records = ToRecords(csv_path, file, ids);
   // "<path>:<line>: " of the first line holding a record of that UTC time.
   auto path_line_of = [&](int64_t time) {
     for (size_t r = 0; r < table.RowCount(); ++r)
-      if (MillisToUnixSeconds(table.times[r] - to_utc) == time)
+      if (MillisToUnixSeconds(file.utc_times[r]) == time)
         return csv_path + ":" + std::to_string(table.lines[r]) + ": ";
     return csv_path + ": ";
   };
@@ -198,6 +216,8 @@ CsvImportResult ImportCsvFile(const std::string& csv_path, const std::string& si
   }
   ApplyDataWritePlan(folder, plan);
   result.records = records.RecordCount();
+  result.layout = file.layout;
+  result.export_layout = file.export_layout;
   result.new_series = added.size();
   result.files_written = plan.writes.size();
   return result;

@@ -1,4 +1,4 @@
-// Importing an export-layout CSV file ("DATE,TIME[,SITE],<series>...")
+// Importing a CSV file (our export layout or another, see csv_layout.h)
 // into a site folder: site.ini and the site description are created or
 // extended, and the records merged into the data files. All or nothing: a
 // bad line stops the import before anything is written.
@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "logdata/csv_layout.h"
+
 namespace sm {
 
 struct CsvImportOptions {
@@ -18,6 +20,7 @@ struct CsvImportOptions {
   // The file's times are the logger's local time (UTC + the description's
   // offset), as the library delivers them when UseLogTime is on; otherwise UTC.
   bool local_times = false;
+  CsvLayoutOptions layout;
 };
 
 struct CsvImportResult {
@@ -25,6 +28,8 @@ struct CsvImportResult {
   size_t records = 0;
   size_t new_series = 0;
   size_t files_written = 0;
+  std::string layout;  // the detection line, CsvLayoutInfo::Describe
+  bool export_layout = false;  // our own export: nothing was left to detection
 };
 
 // Throws std::runtime_error: "<csv path>:<line>: <what>" for a bad line,

@@ -1,6 +1,9 @@
-// smtool import-csv FILE.csv SITEDIR: adds the records of an export-layout
-// CSV file to a site folder's data files.
+// smtool import-csv FILE.csv SITEDIR: adds the records of a CSV file (our
+// export layout or another that is detected) to a site folder's data files.
+#include <cstdio>
+
 #include "core/text.h"
+#include "logdata/csv_date_time.h"
 #include "logdata/csv_import.h"
 #include "tools/arguments.h"
 #include "tools/command.h"
@@ -18,8 +21,35 @@ std::pair<std::string, int> ParseKind(const std::string& text) {
   return {text.substr(0, eq), static_cast<int>(ldt)};
 }
 
+// A one-character option: --delimiter (",", ";", "tab") or --decimal (".", ",").
+char MarkOption(const Arguments& a, const std::string& name, std::string_view allowed, const char* shown) {
+  std::string text = *a.Value(name);
+  if (name == "delimiter" && (text == "tab" || text == "\\t")) text = "\t";
+  if (text.size() != 1 || allowed.find(text[0]) == std::string_view::npos)
+    throw UsageError("--" + name + " takes one of " + shown + ", not \"" + *a.Value(name) + "\"");
+  return text[0];
+}
+
+CsvLayoutOptions LayoutOptions(const Arguments& a) {
+  CsvLayoutOptions layout;
+  layout.time_column = a.Value("time-column");
+  layout.date_column = a.Value("date-column");
+  if (auto form = a.Value("date-format")) {
+    layout.date_form = DateFormFromName(*form);
+    if (!layout.date_form)
+      throw UsageError("--date-format takes yyyy-mm-dd, dd.mm.yyyy, dd/mm/yyyy or mm/dd/yyyy, not \"" + *form + "\"");
+  }
+  if (a.Value("delimiter")) layout.delimiter = MarkOption(a, "delimiter", ",;\t", "\",\" \";\" tab");
+  if (a.Value("decimal")) layout.decimal = MarkOption(a, "decimal", ".,", "\".\" \",\"");
+  for (const std::string& list : a.Values("skip"))
+    for (const std::string& name : SplitText(list, ','))
+      if (!Trim(name).empty()) layout.skip.push_back(Trim(name));
+  return layout;
+}
+
 int Run(const std::vector<std::string>& args) {
-  Arguments a(args, {"procid", "utc-offset", "kind"});
+  Arguments a(args, {"procid", "utc-offset", "kind", "time-column", "date-column", "date-format", "delimiter",
+                     "decimal", "skip"});
   a.RequirePositional(2, 2);
   CsvImportOptions options;
   options.proc_id = a.Value("procid");
@@ -32,21 +62,31 @@ int Run(const std::vector<std::string>& args) {
   for (const std::string& k : a.Values("kind")) options.kinds.push_back(ParseKind(k));
   ToolContext tool;
   options.local_times = tool.ctx().startup.use_log_time;
-  ImportCsvFile(a.Positional()[0], a.Positional()[1], options);
+  options.layout = LayoutOptions(a);
+  CsvImportResult result = ImportCsvFile(a.Positional()[0], a.Positional()[1], options);
+  // Our own export needs no word on how it was read.
+  if (!result.export_layout) std::fprintf(stderr, "%s\n", result.layout.c_str());
   return 0;
 }
 
 }  // namespace
 
 Command ImportCsvCommand() {
-  return {"import-csv", "add the records of a CSV export to a site's data files",
-          "FILE.csv SITEDIR [--procid ID] [--utc-offset H] [--kind NAME=LDT]...",
-          "FILE has the export layout: header DATE,TIME[,SITE],<series>..., dates yyyy-mm-dd, times hh:mm or\n"
-          "hh:mm:ss, an empty field where a series has no value. SITEDIR and its site.ini are created when\n"
-          "missing (ProcID: --procid, else the folder's name); <ProcID>.ste is written or extended (new series\n"
-          "get identifier = name and LDT 0 unless --kind gives one); the records are merged into the .smd files\n"
-          "day by day, the file's values winning. Times are UTC, or the logger's local time when the setting\n"
-          "UseLogTime is on. A bad line stops the import before anything is written.",
+  return {"import-csv", "add the records of a CSV file to a site's data files",
+          "FILE.csv SITEDIR [--procid ID] [--utc-offset H] [--kind NAME=LDT]... [--time-column NAME]\n"
+          "    [--date-column NAME] [--date-format FMT] [--delimiter C] [--decimal C] [--skip NAME,...]",
+          "FILE has our export layout (DATE,TIME[,SITE],<series>...) or another one, detected: a date-time\n"
+          "column (ISO 8601, or dates dd.mm.yyyy, dd/mm/yyyy, mm/dd/yyyy with a time; a Z or +hh:mm offset is\n"
+          "converted to UTC), a date-only column, or a date and a time column; the delimiter , ; or tab; a\n"
+          "decimal comma with ;. Columns of text are left out; an empty field is no value. The options name\n"
+          "what detection cannot tell (FMT: yyyy-mm-dd, dd.mm.yyyy, dd/mm/yyyy, mm/dd/yyyy; C for --delimiter:\n"
+          ", ; tab). See docs/csv-import.md. The layout found (but for the export layout) is written to\n"
+          "standard error in one line.\n"
+          "SITEDIR and its site.ini are created when missing (ProcID: --procid, else the folder's name);\n"
+          "<ProcID>.ste is written or extended (new series get identifier = name and LDT 0 unless --kind gives\n"
+          "one); the records are merged into the .smd files day by day, the file's values winning. Times are\n"
+          "UTC, or the logger's local time when the setting UseLogTime is on. A bad line stops the import\n"
+          "before anything is written.",
           Run};
 }
 

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "core/files.h"
+#include "logdata/csv_date_time.h"
 #include "logdata/csv_import.h"
 #include "logdata/data_file.h"
 #include "logdata/data_writer.h"
@@ -94,7 +95,7 @@ TEST_F(CsvImportTest, ABadLineStopsTheImportBeforeAnythingIsWritten) {
       {"DATE,TIME,Temp\n2024-03-02,10:00,1\n2024-03-02,10:05,1,2\n", ":3: expected 3 fields, found 4"},
       {"DATE,TIME,Temp\n2024-03-02,10:00,1\n2024-02-30,10:05,1\n", ":3: bad date \"2024-02-30\" (yyyy-mm-dd)"},
       {"DATE,TIME,Temp\n2024-03-02,10:00,one\n", ":2: bad number \"one\""},
-      {"Date,Temp\n2024-03-02,1\n", ":1: the header must begin with DATE,TIME"},
+      {"Time,Temp\n10:00,1\n", ":1: no column holds dates; name it with --time-column"},
   };
   for (const Case& c : cases) {
     std::string csv = dir.Write("bad.csv", c.text);
@@ -136,6 +137,93 @@ TEST_F(CsvImportTest, LocalTimesAreTakenBackToUtcWithTheDescriptionsOffset) {
   options.utc_offset_hours = 3;
   EXPECT_THROW(ImportCsvFile(dir.Write("b.csv", "DATE,TIME,Temp\n2024-03-01,02:00,1\n"), site, options),
                std::runtime_error);
+}
+
+// One set of figures in each layout the import reads: Temp 21.5, 22, -1.25
+// and Hum 60, -, 61 at 2010-01-01 01:00 and 13:30 and 2010-01-02 00:00 UTC.
+TEST_F(CsvImportTest, EveryLayoutImportsToTheSameFigures) {
+  struct Case {
+    std::string name, text;
+    CsvLayoutOptions options;
+    std::string layout;
+  } cases[] = {
+      {"iso-t", "date,Temp,Hum\n2010-01-01T01:00:00,21.5,60\n2010-01-01T13:30:00,22,\n2010-01-02T00:00:00,-1.25,61\n",
+       {}, "time: column date, ISO 8601; delimiter ','; decimal '.'; 2 series"},
+      {"iso-blank-crlf", "time,Temp,Hum\r\n2010-01-01 01:00,21.5,60\r\n\r\n2010-01-01 13:30,22,\r\n"
+       "2010-01-02 00:00,-1.25,61\r\n", {}, "time: column time, ISO 8601; delimiter ','; decimal '.'; 2 series"},
+      {"iso-z", "timestamp,Temp,Hum\n2010-01-01T01:00Z,21.5,60\n2010-01-01T13:30:00Z,22,\n2010-01-02T00:00Z,-1.25,61\n",
+       {}, "time: column timestamp, ISO 8601; delimiter ','; decimal '.'; 2 series"},
+      {"offset-by-value", "Temp,At,Hum\n21.5,2010-01-01T02:00:00+01:00,60\n22,2010-01-01T14:30+01:00,\n"
+       "-1.25,2010-01-01T19:00-05:00,61\n", {}, "time: column At, ISO 8601; delimiter ','; decimal '.'; 2 series"},
+      {"separate-dotted",
+       "Datum;Zeit;Temp;Hum\n01.01.2010;01:00;21,5;60\n1.1.2010;13:30;22;\n02.01.2010;0:00;-1,25;61\n",
+       {}, "time: columns Datum and Zeit, dd.mm.yyyy; delimiter ';'; decimal ','; 2 series"},
+      {"bom-quoted", "\xEF\xBB\xBF\"Zeit\";\"Temp\";\"Hum\"\r\n\"01.01.2010 01:00\";\"21,5\";60\r\n"
+       "\"01.01.2010 13:30:00\";22;\"\"\r\n\"02.01.2010 00:00\";\"-1,25\";\"61\"\r\n", {},
+       "time: column Zeit, dd.mm.yyyy; delimiter ';'; decimal ','; 2 series"},
+      {"tab-month-first",
+       "When\tTemp\tHum\n01/01/2010 01:00\t21.5\t60\n01/01/2010 13:30\t22\t\n01/02/2010 00:00\t-1.25\t61\n",
+       {.date_form = kSlashMonthFirst}, "time: column When, mm/dd/yyyy; delimiter tab; decimal '.'; 2 series"},
+      {"text-columns", "date,weather,Temp,Place,Hum\n2010-01-01 01:00,\"rain, light\",21.5,Barn 2,60\n"
+       "2010-01-01 13:30,sun,22,Barn 2,\n2010-01-02 00:00,,-1.25,Barn 2,61\n", {},
+       "time: column date, ISO 8601; delimiter ','; decimal '.'; 2 series; 2 text columns left out: weather, Place"},
+      {"export", "DATE,TIME,SITE,Temp,Hum\n2010-01-01,01:00,Farm,21.5,60\n2010-01-01,13:30:00,Farm,22,\n"
+       "2010-01-02,00:00,Farm,-1.25,61\n",
+       {},
+       "time: columns DATE and TIME, ISO 8601; delimiter ','; decimal '.'; 2 series"},
+      {"named-and-skipped", "sent,measured,Temp,Fan,Hum\n2011-05-05,2010-01-01 01:00,21.5,3,60\n"
+       "2011-05-05,2010-01-01 13:30,22,3,\n2011-05-05,2010-01-02 00:00,-1.25,3,61\n",
+       {.time_column = "Measured", .skip = {"fan"}},
+       "time: column measured, ISO 8601; delimiter ','; decimal '.'; 2 series; 1 text column left out: sent"},
+  };
+  const std::map<std::string, std::map<int64_t, double>> expected = {
+      {"Temp", {{Utc(2010, 1, 1, 1), 21.5}, {Utc(2010, 1, 1, 13, 30), 22}, {Utc(2010, 1, 2), -1.25}}},
+      {"Hum", {{Utc(2010, 1, 1, 1), 60}, {Utc(2010, 1, 2), 61}}}};
+  for (const Case& c : cases) {
+    CsvImportOptions options;
+    options.layout = c.options;
+    CsvImportResult result = ImportCsvFile(dir.Write(c.name + ".csv", c.text), dir / c.name, options);
+    EXPECT_EQ(result.layout, c.layout) << c.name;
+    EXPECT_EQ(Stored(dir / c.name), expected) << c.name;
+  }
+}
+
+TEST_F(CsvImportTest, DailyDataTakesMidnight) {
+  CsvImportResult result = ImportCsvFile(dir.Write("d.csv", "Day;Temp\n2010-01-01;21,5\n2010-01-02;-1,25\n"), site, {});
+  EXPECT_EQ(result.layout, "time: column Day, ISO 8601, dates only; delimiter ';'; decimal ','; 1 series");
+  EXPECT_EQ(Stored(site)["Temp"], (std::map<int64_t, double>{{Utc(2010, 1, 1), 21.5}, {Utc(2010, 1, 2), -1.25}}));
+}
+
+TEST_F(CsvImportTest, ABadLineOfAnyLayoutIsNamedAndNothingIsWritten) {
+  struct Case {
+    std::string text;
+    CsvLayoutOptions options;
+    std::string message;
+  } cases[] = {
+      {"date,Temp\n2010-01-01T01:00,1\n2010-01-01T25:00,2\n", {}, ":3: bad date \"2010-01-01T25:00\" (yyyy-mm-dd)"},
+      {"date,Temp\n2010-01-01 01:00,1\n\n13.01.2010 02:00,2\n", {}, ":4: bad date \"13.01.2010 02:00\" (yyyy-mm-dd)"},
+      {"Datum;Temp\n01.01.2010;1,5\n02.01.2010;1.5\n", {}, ":3: bad number \"1.5\""},
+      {"Datum;Zeit;Temp\n01.01.2010;01:00;1\n02.01.2010;1 Uhr;1\n", {}, ":3: bad time \"1 Uhr\" (hh:mm or hh:mm:ss)"},
+      {"date,Temp\n01/02/2010,1\n",
+       {},
+       ":1: every date of column \"date\" reads as dd/mm/yyyy and as mm/dd/yyyy; say which with --date-format"},
+      {"date,Temp\n\"2010-01-01,1\n", {}, ":2: unclosed quote"},
+      {"date,Temp\n2010-01-01,1\n", {.skip = {"Fan"}}, ":1: no column named \"Fan\""},
+      {"date,weather\n2010-01-01,sun\n", {}, ":1: no column holds numbers"},
+      {"date,Temp,temp \n2010-01-01,1,2\n", {}, ":1: columns Temp and temp are the same series"},
+  };
+  for (const Case& c : cases) {
+    std::string csv = dir.Write("bad.csv", c.text);
+    CsvImportOptions options;
+    options.layout = c.options;
+    try {
+      ImportCsvFile(csv, site, options);
+      ADD_FAILURE() << c.text;
+    } catch (const std::runtime_error& e) {
+      EXPECT_EQ(std::string(e.what()), csv + c.message);
+    }
+    EXPECT_FALSE(FileExists(site + "/site.ini")) << c.text;
+  }
 }
 
 }  // namespace

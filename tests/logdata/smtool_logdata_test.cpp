@@ -116,6 +116,28 @@ TEST_F(SmtoolLogdataTest, ImportNamesTheBadLineAndWritesNothing) {
   EXPECT_EQ(clash.err, "smtool: site.ini names ProcID C, not Other\n");
 }
 
+TEST_F(SmtoolLogdataTest, ImportSaysTheLayoutItFoundAndTakesItsOptions) {
+  const std::string csv = home.Write("weather.csv",
+                                     "Zeitpunkt|wetter|Temp|Hum\r\n02/01/2010 01:00|Regen|21.5|60\r\n"
+                                     "02/01/2010 13:30|Sonne|22|\r\n");
+  auto run = Run({"import-csv", csv, home / "W", "--delimiter", "|"});
+  EXPECT_EQ(run.exit_code, 2);
+  run = Run({"import-csv", csv, home / "W", "--date-format", "dd-mm-yyyy"});
+  EXPECT_EQ(run.exit_code, 2);
+  home.Write("weather.csv", "Zeitpunkt\twetter\tTemp\tHum\r\n02/01/2010 01:00\tRegen\t21,5\t60\r\n"
+                            "02/01/2010 13:30\tSonne\t22\t\r\n");
+  run = Run({"import-csv", csv, home / "W", "--date-format", "dd/mm/yyyy", "--decimal", ",", "--skip", "Hum",
+             "--kind", "Temp=0x30"});
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.err,
+            "time: column Zeitpunkt, dd/mm/yyyy; delimiter tab; decimal ','; 1 series; "
+            "1 text column left out: wetter\n");
+  auto hours = Run({"export", home / "W", "--from", "2010-01-02", "--to", "2010-01-02", "--interval", "3600"}).out;
+  EXPECT_EQ(hours.rfind("DATE,TIME,Temp\r\n", 0), 0u);
+  EXPECT_NE(hours.find("\r\n2010-01-02,01:00:00,21.5\r\n"), std::string::npos);
+  EXPECT_NE(hours.find("\r\n2010-01-02,14:00:00,22\r\n"), std::string::npos);
+}
+
 TEST_F(SmtoolLogdataTest, ExportUsageAndErrors) {
   MakeSiteA();
   EXPECT_EQ(Run({"export", home / "A", "--to", "2024-03-01"}).exit_code, 2);

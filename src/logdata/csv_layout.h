@@ -1,0 +1,64 @@
+// The layouts of CSV files people have: which column holds the time (one
+// date-time column, a date-only column, or a date and a time column), the
+// date form, the delimiter and decimal mark, which columns are series and
+// which hold text. Detected from the file, each choice open to an option;
+// docs/csv-import.md gives the rules. Our own export layout
+// ("DATE,TIME[,SITE],<series>...") reads as it always has.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "logdata/csv_data.h"
+
+namespace sm {
+
+struct CsvLayoutOptions {
+  std::optional<std::string> time_column{};  // a date-time column, or the time beside a date column
+  std::optional<std::string> date_column{};  // a date column (its time in time_column, if any)
+  std::optional<unsigned> date_form{};       // a CsvDateForm bit
+  std::optional<char> delimiter{};           // ',', ';' or '\t'
+  std::optional<char> decimal{};             // '.' or ','
+  std::vector<std::string> skip{};           // header names left out
+};
+
+struct CsvLayoutInfo {
+  char delimiter = ',';
+  char decimal = '.';
+  size_t field_count = 0;
+  size_t date_field = 0;                   // the date or date-time column
+  std::optional<size_t> time_field;        // a separate time-of-day column
+  unsigned date_form = 0;                  // a CsvDateForm bit
+  bool dates_only = false;                 // no value carries a time
+  bool export_layout = false;
+  std::vector<std::string> header;         // trimmed header names
+  std::vector<size_t> series_fields;       // the columns read as series
+  std::vector<std::string> series_names;   // their series names
+  std::vector<std::string> text_columns;   // left out: not numbers
+
+  // One line: "time: column date, ISO 8601; delimiter ','; decimal '.';
+  // 3 series; 1 text column left out: weather".
+  std::string Describe() const;
+};
+
+// Works out the layout from the whole text. Throws CsvError naming the line
+// of a problem (1 for the header and options).
+CsvLayoutInfo DetectCsvLayout(std::string_view text, const CsvLayoutOptions& options);
+
+// Reads every record in the layout: the table's names are the series names,
+// its times those of the file (UTC where an offset was given, see
+// `utc_rows`). All or nothing: the first bad line throws CsvError.
+struct CsvRead {
+  CsvTable table;
+  std::vector<uint8_t> utc_rows;  // per row: 1 = its time carried a UTC offset
+};
+CsvRead ReadCsvInLayout(std::string_view text, const CsvLayoutInfo& layout);
+
+// The series name of a header: trimmed; control characters become "_"; an
+// empty name becomes "Column <n>" (n from 1); longer than 255 bytes cut.
+std::string SeriesNameOfHeader(std::string_view header, size_t column);
+
+}  // namespace sm
