@@ -27,6 +27,7 @@
 #include "app/airspace_dialogs.h"
 #include "app/export_dialog.h"
 #include "app/help_window.h"
+#include "app/import_csv_dialog.h"
 #include "app/icons.h"
 #include "app/number_draw_window.h"
 #include "app/qt_dates.h"
@@ -49,7 +50,7 @@ struct ActionSpec {
 // found again by name.
 constexpr ActionSpec kActions[] = {
     {"AddRemoveSite", "Add/Re&move Site..."}, {"Download", "&Download data..."},
-    {"ViewDownloadLog", "View Download &Log..."}, {"ExportData", "&Export Data ..."},
+    {"ViewDownloadLog", "View Download &Log..."}, {"ExportData", "&Export Data ..."}, {"ImportCsv", "&Import CSV..."},
     {"PrinterSetup", "&Printer Setup ..."}, {"Preferences", "Preferen&ces ..."},
     {"Exit", "E&xit", "Exit Stallminder"}, {"RestoreDefaults", "&Restore Defaults"},
     {"EditSiteIni", "Edit Site.&ini..."}, {"RunNodax", "Run &Nodax..."}, {"SaveData", "&Save Data ..."},
@@ -121,6 +122,7 @@ void MainWindow::CreateActions() {
   on("I2S", [this] { TFrmI2S(ctx_, this).exec(); });
   on("Download", [this] { FileDownload1Execute(); });
   on("ExportData", [this] { ExportDataCommand(); });
+  on("ImportCsv", [this] { ImportCsvCommand(); });
   on("EditSiteIni", [this] { if (site_) site_->EditSiteIni(); });
   on("RunNodax", [this] { if (site_) site_->RunNodax(); });
   on("SaveData", [this] { SaveDataCommand(); });
@@ -165,7 +167,7 @@ void MainWindow::CreateMenus() {
         menu->addAction(action(n));
     }
   };
-  add(menuBar()->addMenu("&File"), {"AddRemoveSite", "-", "Download", "ViewDownloadLog", "ExportData", "-",
+  add(menuBar()->addMenu("&File"), {"AddRemoveSite", "-", "Download", "ViewDownloadLog", "ExportData", "ImportCsv", "-",
                                     "PrinterSetup", "Preferences", "Exit"});
   SiteMenu = menuBar()->addMenu("&Site");
   add(SiteMenu, {"RestoreDefaults", "EditSiteIni", "RunNodax"});
@@ -291,6 +293,7 @@ void MainWindow::CreateDialogs() {
   export_dlg_ = std::make_unique<FrmExport>(ctx_, this);
   prefs_dlg_ = std::make_unique<TPrefsDlg>(ctx_, help, this);
   add_site_dlg_ = std::make_unique<TAddSiteForm>(ctx_, this);
+  import_csv_dlg_ = std::make_unique<TImportCsvDlg>(ctx_, this);
   printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
   printer_->setPageOrientation(ctx_.startup.print_landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
   chart_frame_->SetPrinter(printer_.get());

@@ -33,6 +33,7 @@ namespace sm {
 
 class AirspaceArea;
 class TAddSiteForm;
+class TImportCsvDlg;
 class TPrefsDlg;
 class BatchStartDlg;
 class EditPropsDlg;
@@ -90,6 +91,9 @@ class MainWindow : public QMainWindow, public SitePage, public StatusDisplay, pu
   void SaveDataCommand();
   void ExportDataCommand();
   void AddRemoveSiteCommand();
+  // Imports a CSV file (asked for when `path` is empty) into the open site
+  // or a new one, through the Import CSV dialog.
+  void ImportCsvCommand(const std::string& path = {});
   // The Preferences dialog, opened on the given page (0 General).
   void PreferencesCommand(int page = 0);
   void PrinterSetupCommand();
@@ -147,6 +151,7 @@ class MainWindow : public QMainWindow, public SitePage, public StatusDisplay, pu
   HelpWindow& help_window() const { return *help_; }
   TPrefsDlg& prefs_dialog() const { return *prefs_dlg_; }
   TAddSiteForm& add_site_dialog() const { return *add_site_dlg_; }
+  TImportCsvDlg& import_csv_dialog() const { return *import_csv_dlg_; }
   QPrinter& printer() const { return *printer_; }
   QToolBar* site_bar() const { return SiteBar; }
   bool show_batches() const { return show_batches_; }
@@ -241,6 +246,7 @@ class MainWindow : public QMainWindow, public SitePage, public StatusDisplay, pu
   std::unique_ptr<FrmExport> export_dlg_;
   std::unique_ptr<TPrefsDlg> prefs_dlg_;
   std::unique_ptr<TAddSiteForm> add_site_dlg_;
+  std::unique_ptr<TImportCsvDlg> import_csv_dlg_;
   std::unique_ptr<QPrinter> printer_;  // the program's one printer, as Printer Setup left it
 };
 

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -10,6 +11,7 @@
 #include <QToolBar>
 
 #include "app/add_site_dialog.h"
+#include "app/import_csv_dialog.h"
 #include "app/main_window.h"
 #include "app/prefs_dialog.h"
 #include "app/qt_dates.h"
@@ -17,6 +19,7 @@
 #include "core/files.h"
 #include "core/text.h"
 #include "core/version.h"
+#include "site/site_registration.h"
 #include "download/download_services.h"
 #include "download/http_client.h"
 #include "download/mn_ras.h"
@@ -46,6 +49,32 @@ void MainWindow::AddRemoveSiteCommand() {
     QSignalBlocker block(SitesCombo);
     SitesCombo->setCurrentIndex(SitesCombo->findText(QString::fromStdString(remembered), Qt::MatchFixedString));
   }
+}
+
+void MainWindow::ImportCsvCommand(const std::string& path) {
+  std::string file = path;
+  if (file.empty())
+    file = QFileDialog::getOpenFileName(this, "Import CSV", QString::fromStdString(ctx_.folders.main_log_dir),
+                                        "CSV files (*.csv *.txt);;All files (*)")
+               .toStdString();
+  if (file.empty() || !import_csv_dlg_->Prepare(file, site_ ? site_->folder : std::string())) return;
+  if (import_csv_dlg_->exec() != QDialog::Accepted) return;
+  const std::string folder = AbsoluteFolder(import_csv_dlg_->TargetFolder());
+  const std::string name = FileNameOf(folder);
+  // A new site joins the list; the site that took the records opens anew.
+  if (!IsSiteRegistered(ctx_, name)) {
+    Guarded([&] { RegisterSite(ctx_, folder); });
+    FillSiteSelector();
+  }
+  const int index = SitesCombo->findText(QString::fromStdString(ProperCase(name)), Qt::MatchFixedString);
+  busy_ = true;
+  ReleaseSite();
+  busy_ = false;
+  {
+    QSignalBlocker block(SitesCombo);
+    SitesCombo->setCurrentIndex(-1);
+  }
+  if (index >= 0) SitesCombo->setCurrentIndex(index);
 }
 
 void MainWindow::PreferencesCommand(int page) {

@@ -99,7 +99,7 @@ void MainWindow::OpenChosenSite(TRegSite& reg) {
   }
   if (site_ && site_->LastRecord() < site_->FirstRecord() + 1) {
     site_.reset();
-    cause = "no data has been logged yet";
+    cause = "it holds less than a day of logged data";
   }
   if (site_) {
     try {

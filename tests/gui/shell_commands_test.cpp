@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QRadioButton>
+#include <QPlainTextEdit>
 #include <QLabel>
 #include <QDateEdit>
 #include <QCheckBox>
@@ -19,6 +21,7 @@
 
 #include "app/add_site_dialog.h"
 #include "app/help_window.h"
+#include "app/import_csv_dialog.h"
 #include "app/prefs_dialog.h"
 #include "core/files.h"
 #include "core/ini_file.h"
@@ -333,6 +336,43 @@ TEST(ShellCommands, TheSitePageIsNamedAfterTheSiteAndClearsTheStatus) {
   // Start, End and the date fields work on chart pages only.
   EXPECT_FALSE(w.start_button()->isEnabled());
   EXPECT_FALSE(w.end_field()->isEnabled());
+}
+
+TEST(ShellCommands, ImportCsvShowsTheLayoutAndMakesANewSite) {
+  WindowFixture f;
+  MainWindow& w = f.window();
+  const std::string csv = f.dir.Write("stall.csv",
+                                      "Zeitpunkt;Temp;Wetter\r\n"
+                                      "01.07.2026 13:00;21,5;Sonne\r\n"
+                                      "01.07.2026 14:00;22,25;Regen\r\n"
+                                      "03.07.2026 14:00;20;Regen\r\n");
+  TImportCsvDlg& d = w.import_csv_dialog();
+  WhenDialogOpens([&] {
+    EXPECT_TRUE(d.edPreview->toPlainText().startsWith("Zeitpunkt;Temp;Wetter"));
+    EXPECT_EQ(d.lblLayout->text().toStdString(),
+              "time: column Zeitpunkt, dd.mm.yyyy; delimiter ';'; decimal ','; 1 series; 1 text column left out: Wetter");
+    ASSERT_EQ(d.lbSeries->count(), 1);
+    EXPECT_TRUE(d.rbOpenSite->isChecked());  // the open site by default
+    d.rbNewSite->setChecked(true);
+    d.edNewSite->setText(QString::fromStdString(f.main_dir + "Stall"));
+    d.buttImport->click();
+  });
+  w.ImportCsvCommand(csv);
+  ASSERT_TRUE(d.result());
+  EXPECT_EQ(d.result()->records, 3u);
+  EXPECT_TRUE(FileExists(f.main_dir + "Stall/site.ini"));
+  EXPECT_TRUE(IsSiteRegistered(f.ctx(), "Stall"));
+  EXPECT_EQ(w.sites_combo()->currentText(), "Stall");
+  EXPECT_NE(f.ui.messages.back().find("Imported 3 records into " + f.main_dir + "Stall"), std::string::npos)
+      << f.ui.messages.back();
+
+  // A layout the file does not have is said at once and nothing can be imported.
+  WhenDialogOpens([&] {
+    d.cbxDelimiter->setCurrentIndex(d.cbxDelimiter->findText(","));
+    EXPECT_FALSE(d.buttImport->isEnabled());
+    d.reject();
+  });
+  w.ImportCsvCommand(csv);
 }
 
 }  // namespace

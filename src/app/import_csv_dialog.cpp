@@ -1,0 +1,214 @@
+#include "app/import_csv_dialog.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "core/files.h"
+#include "core/text.h"
+#include "logdata/csv_date_time.h"
+
+namespace sm {
+namespace {
+
+constexpr size_t kPreviewLines = 20;
+// A file larger than this is not taken in by the window (smtool has no such
+// bound on what it streams through).
+constexpr size_t kMaxFileBytes = 256u << 20;
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+std::string FirstLines(const std::string& text, size_t count) {
+  size_t end = 0;
+  for (size_t n = 0; n < count && end != std::string::npos; ++n) {
+    end = text.find('\n', end);
+    if (end != std::string::npos) ++end;
+  }
+  return end == std::string::npos ? text : text.substr(0, end);
+}
+
+}  // namespace
+
+TImportCsvDlg::TImportCsvDlg(AppContext& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
+  setObjectName("ImportCsvDlg");
+  setWindowTitle("Import CSV");
+  auto* layout = new QVBoxLayout(this);
+  edPreview = new QPlainTextEdit(this);
+  edPreview->setReadOnly(true);
+  edPreview->setLineWrapMode(QPlainTextEdit::NoWrap);
+  edPreview->setFont(QFont("Monospace"));
+  layout->addWidget(new QLabel("The file's first lines", this));
+  layout->addWidget(edPreview, 1);
+
+  auto* found = new QGroupBox("Layout", this);
+  auto* form = new QFormLayout(found);
+  cbxTimeColumn = new QComboBox(found);
+  cbxDateForm = new QComboBox(found);
+  cbxDateForm->addItem("as detected");
+  for (unsigned f : {kIsoDate, kDottedDayFirst, kSlashDayFirst, kSlashMonthFirst})
+    cbxDateForm->addItem(Q(DateFormName(f)), f);
+  cbxDelimiter = new QComboBox(found);
+  cbxDelimiter->addItem("as detected");
+  cbxDelimiter->addItem(",", ',');
+  cbxDelimiter->addItem(";", ';');
+  cbxDelimiter->addItem("Tab", '\t');
+  cbxDecimal = new QComboBox(found);
+  cbxDecimal->addItem("as detected");
+  cbxDecimal->addItem(".", '.');
+  cbxDecimal->addItem(",", ',');
+  lbSeries = new QListWidget(found);
+  lblLayout = new QLabel(found);
+  lblLayout->setWordWrap(true);
+  form->addRow("Time column", cbxTimeColumn);
+  form->addRow("Date format", cbxDateForm);
+  form->addRow("Delimiter", cbxDelimiter);
+  form->addRow("Decimal mark", cbxDecimal);
+  form->addRow("Series kept", lbSeries);
+  form->addRow(lblLayout);
+  layout->addWidget(found);
+
+  auto* target = new QGroupBox("Into", this);
+  auto* target_layout = new QVBoxLayout(target);
+  rbOpenSite = new QRadioButton(target);
+  rbNewSite = new QRadioButton("A new site folder:", target);
+  edNewSite = new QLineEdit(target);
+  auto* new_row = new QHBoxLayout;
+  new_row->addWidget(rbNewSite);
+  new_row->addWidget(edNewSite, 1);
+  target_layout->addWidget(rbOpenSite);
+  target_layout->addLayout(new_row);
+  layout->addWidget(target);
+
+  auto* buttons = new QDialogButtonBox(this);
+  buttImport = buttons->addButton("&Import", QDialogButtonBox::AcceptRole);
+  buttons->addButton("Cancel", QDialogButtonBox::RejectRole);
+  connect(buttons, &QDialogButtonBox::accepted, this, [this] {
+    if (Import()) accept();
+  });
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  layout->addWidget(buttons);
+
+  for (QComboBox* choice : {cbxTimeColumn, cbxDateForm, cbxDelimiter, cbxDecimal})
+    connect(choice, &QComboBox::currentIndexChanged, this, [this] { Redetect(); });
+  connect(lbSeries, &QListWidget::itemChanged, this, [this] {
+    if (!filling_) Redetect();
+  });
+  resize(640, 640);
+}
+
+bool TImportCsvDlg::Prepare(const std::string& csv_path, const std::string& open_site) {
+  result_.reset();
+  path_ = csv_path;
+  open_site_ = open_site;
+  try {
+    text_ = ReadFileBytes(csv_path);
+    if (text_.size() > kMaxFileBytes) throw std::runtime_error(csv_path + " is larger than the window imports; use smtool import-csv");
+  } catch (const std::exception& e) {
+    ctx_.ui.ShowMessage(e.what(), MessageKind::Error, kButtonOk);
+    return false;
+  }
+  edPreview->setPlainText(Q(FirstLines(text_, kPreviewLines)));
+  rbOpenSite->setText(Q(open_site.empty() ? std::string("The open site (none is open)") :
+                                            "The open site " + FileNameOf(AbsoluteFolder(open_site))));
+  rbOpenSite->setEnabled(!open_site.empty());
+  (open_site.empty() ? rbNewSite : rbOpenSite)->setChecked(true);
+  edNewSite->setText(Q(ctx_.folders.main_log_dir + SafeFileName(FileNameOf(csv_path).substr(0, FileNameOf(csv_path).rfind('.')))));
+  {
+    filling_ = true;
+    for (QComboBox* choice : {cbxTimeColumn, cbxDateForm, cbxDelimiter, cbxDecimal}) {
+      QSignalBlocker block(choice);
+      choice->setCurrentIndex(0);
+    }
+    QSignalBlocker block(cbxTimeColumn);
+    cbxTimeColumn->clear();
+    cbxTimeColumn->addItem("as detected");
+    lbSeries->clear();
+    filling_ = false;
+  }
+  Redetect();
+  return true;
+}
+
+CsvLayoutOptions TImportCsvDlg::LayoutOptions() const {
+  CsvLayoutOptions o;
+  if (cbxTimeColumn->currentIndex() > 0) o.time_column = cbxTimeColumn->currentText().toStdString();
+  if (cbxDateForm->currentIndex() > 0) o.date_form = cbxDateForm->currentData().toUInt();
+  if (cbxDelimiter->currentIndex() > 0) o.delimiter = static_cast<char>(cbxDelimiter->currentData().toInt());
+  if (cbxDecimal->currentIndex() > 0) o.decimal = static_cast<char>(cbxDecimal->currentData().toInt());
+  for (int i = 0; i < lbSeries->count(); ++i)
+    if (lbSeries->item(i)->checkState() != Qt::Checked) o.skip.push_back(lbSeries->item(i)->data(Qt::UserRole).toString().toStdString());
+  return o;
+}
+
+void TImportCsvDlg::Redetect() {
+  if (filling_) return;
+  try {
+    const CsvLayoutInfo info = DetectCsvLayout(text_, LayoutOptions());
+    lblLayout->setText(Q(info.Describe()));
+    filling_ = true;
+    if (cbxTimeColumn->count() == 1) {
+      QSignalBlocker block(cbxTimeColumn);
+      for (const std::string& name : info.header) cbxTimeColumn->addItem(Q(name));
+    }
+    // The series the layout reads, ticked; those left out by a choice stay listed, unticked.
+    for (size_t i = 0; i < info.series_fields.size(); ++i) {
+      const QString header = Q(info.header[info.series_fields[i]]);
+      bool listed = false;
+      for (int r = 0; r < lbSeries->count() && !listed; ++r) listed = lbSeries->item(r)->data(Qt::UserRole) == header;
+      if (listed) continue;
+      auto* item = new QListWidgetItem(Q(info.series_names[i]), lbSeries);
+      item->setData(Qt::UserRole, header);
+      item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+      item->setCheckState(Qt::Checked);
+    }
+    filling_ = false;
+    buttImport->setEnabled(!info.series_fields.empty());
+  } catch (const std::exception& e) {
+    filling_ = false;
+    lblLayout->setText(Q(e.what()));
+    buttImport->setEnabled(false);
+  }
+}
+
+CsvImportOptions TImportCsvDlg::Options() const {
+  CsvImportOptions o;
+  o.local_times = ctx_.startup.use_log_time;
+  o.layout = LayoutOptions();
+  return o;
+}
+
+std::string TImportCsvDlg::TargetFolder() const {
+  return rbOpenSite->isChecked() ? open_site_ : Trim(edNewSite->text().toStdString());
+}
+
+bool TImportCsvDlg::Import() {
+  const std::string folder = TargetFolder();
+  try {
+    if (folder.empty()) throw std::runtime_error("Name the site folder the records go to");
+    BusyScope busy(ctx_.ui);
+    ctx_.ui.ShowStatus("Importing " + path_ + "...");
+    CreateDirectories(folder);
+    result_ = ImportCsvFile(path_, folder, Options());
+    ctx_.ui.ShowStatus("");
+  } catch (const std::exception& e) {
+    ctx_.ui.ShowStatus("");
+    ctx_.ui.ShowMessage(e.what(), MessageKind::Error, kButtonOk);
+    return false;
+  }
+  ctx_.ui.ShowMessage("Imported " + std::to_string(result_->records) + " records into " + folder + " (" +
+                          std::to_string(result_->new_series) + " new series, " +
+                          std::to_string(result_->files_written) + " data files written)",
+                      MessageKind::Information, kButtonOk);
+  return true;
+}
+
+}  // namespace sm
