@@ -178,6 +178,9 @@ class MainWindow : public QMainWindow, public SitePage, public StatusDisplay, pu
   void CreateDialogs();
   void FillSiteSelector();
   void ResetToolBar(QToolBar* bar);
+  // Releases the open site and chooses the site selector's entry `index`
+  // again, which opens it anew (nothing for -1).
+  void ChooseSiteAgain(int index);
   void CreateDownloadServices();
   bool DownloadServerSet();
   std::vector<TRegSite*> RegisteredSites() const;

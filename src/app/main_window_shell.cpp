@@ -35,19 +35,17 @@ void MainWindow::AddRemoveSiteCommand() {
   if (!add_site_dlg_->changed()) return;
   WriteSettingsGuarded(ctx_, [this] { ctx_.settings->WriteString("SitesFolder", add_site_dlg_->current_folder()); });
   FillSiteSelector();
-  const bool listed = SitesCombo->findText(QString::fromStdString(remembered), Qt::MatchFixedString) >= 0;
-  if (SitesCombo->count() == 1 && !listed) {
+  const int remembered_index = SitesCombo->findText(QString::fromStdString(remembered), Qt::MatchFixedString);
+  if (SitesCombo->count() == 1 && remembered_index < 0) {
     SitesCombo->setCurrentIndex(0);  // opens it
-  } else if (!listed) {
-    busy_ = true;
+  } else if (remembered_index < 0) {
     PageControl1->hide();
     ReleaseSite();
-    busy_ = false;
     SetStatus({.message = "", .left = "", .right = "", .date = ""});
   } else {
     // The same site again, without opening it anew.
     QSignalBlocker block(SitesCombo);
-    SitesCombo->setCurrentIndex(SitesCombo->findText(QString::fromStdString(remembered), Qt::MatchFixedString));
+    SitesCombo->setCurrentIndex(remembered_index);
   }
 }
 
@@ -66,15 +64,16 @@ void MainWindow::ImportCsvCommand(const std::string& path) {
     Guarded([&] { RegisterSite(ctx_, folder); });
     FillSiteSelector();
   }
-  const int index = SitesCombo->findText(QString::fromStdString(ProperCase(name)), Qt::MatchFixedString);
-  busy_ = true;
+  ChooseSiteAgain(SitesCombo->findText(QString::fromStdString(ProperCase(name)), Qt::MatchFixedString));
+}
+
+void MainWindow::ChooseSiteAgain(int index) {
   ReleaseSite();
-  busy_ = false;
   {
     QSignalBlocker block(SitesCombo);
     SitesCombo->setCurrentIndex(-1);
   }
-  if (index >= 0) SitesCombo->setCurrentIndex(index);
+  if (index >= 0) SitesCombo->setCurrentIndex(index);  // opens it
 }
 
 void MainWindow::PreferencesCommand(int page) {
@@ -108,11 +107,7 @@ void MainWindow::RestoreDefaultsCommand() {
   }
   if (grid().isVisible()) grid().ApplyColumnWidths({});
   // Opened again as if chosen anew: it starts from an empty smuser.ini.
-  const int index = SitesCombo->currentIndex();
-  busy_ = true;
-  ReleaseSite();
-  busy_ = false;
-  if (index >= 0) OpenChosenSite(*reg_sites_[static_cast<size_t>(index)]);
+  ChooseSiteAgain(SitesCombo->currentIndex());
 }
 
 void MainWindow::ResetToolbarsCommand() {

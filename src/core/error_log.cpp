@@ -1,10 +1,5 @@
 #include "core/error_log.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-
 #include "core/files.h"
 #include "core/text.h"
 
@@ -26,26 +21,17 @@ size_t TErrorLog::Add(const std::string& text) {
     if (IEquals(lines_[i], line)) return i;
   if (lines_.size() > kMaxLines) lines_.erase(lines_.begin(), lines_.end() - kMaxLines);
   lines_.push_back(std::move(line));
-  AppendToFile(lines_.back());
+  AppendLine(lines_.back());
   return lines_.size() - 1;
 }
 
-void TErrorLog::AppendToFile(const std::string& line) const {
+void TErrorLog::AppendLine(const std::string& line) const {
   // Written as it happens, so a crash keeps the run's entries; the closing
-  // write trims the file to its last lines.
-  int fd = ::open(file_name_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) return;
-  std::string bytes = line + "\r\n";
-  const char* at = bytes.data();
-  size_t left = bytes.size();
-  while (left > 0) {
-    ssize_t n = ::write(fd, at, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    at += n;
-    left -= static_cast<size_t>(n);
+  // write trims the file to its last lines and reports a file it cannot write.
+  try {
+    AppendToFile(file_name_, line + "\r\n");
+  } catch (const std::exception&) {
   }
-  ::close(fd);
 }
 
 void TErrorLog::Close(TDateTime now, const FormatSettings& locale_formats) {

@@ -39,7 +39,7 @@ class TErrorLog {
   const std::string& FileName() const { return file_name_; }
 
  private:
-  void AppendToFile(const std::string& line) const;
+  void AppendLine(const std::string& line) const;
 
   std::string file_name_;
   LocationSource location_;

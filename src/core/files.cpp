@@ -178,6 +178,18 @@ void WriteLinesAtomically(const std::string& path, const std::vector<std::string
   WriteFileAtomically(path, bytes);
 }
 
+void AppendToFile(const std::string& path, std::string_view bytes) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) throw FileError("Cannot write", path);
+  try {
+    WriteAll(fd, bytes, path);
+  } catch (...) {
+    ::close(fd);
+    throw;
+  }
+  ::close(fd);
+}
+
 bool CopyFileReplacing(const std::string& from, const std::string& to) {
   try {
     WriteFileAtomically(to, ReadFileBytes(from));

@@ -46,6 +46,10 @@ class AtomicFileWriter {
   int fd_ = -1;
 };
 
+// Appends bytes at the end of a file, creating it when missing. Throws
+// std::runtime_error naming the path.
+void AppendToFile(const std::string& path, std::string_view bytes);
+
 // Copies a file, replacing the target (atomically); false on failure.
 bool CopyFileReplacing(const std::string& from, const std::string& to);
 bool DeleteFile(const std::string& path);

@@ -8,14 +8,13 @@
 #include "core/files.h"
 #include "core/ini_file.h"
 #include "core/text.h"
+#include "site/safe_name.h"
 
 namespace sm {
 
 bool IsUsableSiteName(const std::string& name) {
-  if (name.empty() || name.front() == '.') return false;
-  return std::none_of(name.begin(), name.end(), [](char c) {
-    return c == '/' || c == '\\' || c == '[' || c == ']' || static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
-  });
+  // Brackets would end the registry section the name stands in.
+  return IsSafeLocalName(name) && name.find_first_of("[]") == std::string::npos;
 }
 
 std::vector<std::string> AvailableSites(const std::string& folder, const std::vector<std::string>& registered) {

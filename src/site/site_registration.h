@@ -30,8 +30,8 @@ bool UnregisterSite(AppContext& ctx, const std::string& name);
 // True when the registry has a site entry of that name (letter case ignored).
 bool IsSiteRegistered(const AppContext& ctx, const std::string& name);
 
-// A name that can stand as a registry key and a folder name: not empty, no
-// "/", "\", "[", "]", control characters, and no leading ".".
+// A name that can stand as a registry key and a folder name: a safe local
+// name (see IsSafeLocalName) without "[" or "]".
 bool IsUsableSiteName(const std::string& name);
 
 }  // namespace sm
