@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <memory>
 
-#include "app/chart_frame.h"
-#include "app/chart_pane.h"
+#include "plot/chart_frame.h"
+#include "plot/chart_pane.h"
 #include "bench_sites.h"
 #include "opened_site.h"
 #include "charts/open_chart_view.h"

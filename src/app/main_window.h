@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "app/chart_frame.h"
+#include "plot/chart_frame.h"
 #include "app/qt_ui_host.h"
-#include "app/status_update.h"
+#include "plot/status_update.h"
 #include "site/reg_site.h"
 #include "site/site.h"
 
@@ -32,6 +32,7 @@ class QToolButton;
 namespace sm {
 
 class AirspaceArea;
+class ChartEditDlg;
 class TAddSiteForm;
 class TImportCsvDlg;
 class TPrefsDlg;
@@ -110,6 +111,7 @@ class MainWindow : public QMainWindow, public SitePage, public StatusDisplay, pu
   // The chart frame's host.
   void ShowAxisButtons(const AxisSelection& selection) override;
   void RunGuarded(const std::function<void()>& body) override { Guarded(body); }
+  std::optional<PaneFields> AskPaneFields(const TMyChart& pane) override;
   // The print a "-P" command line asked for, once the chart is shown.
   void RunAutoPrint();
 
@@ -135,6 +137,7 @@ class MainWindow : public QMainWindow, public SitePage, public StatusDisplay, pu
   QProgressBar* progress() const { return StatusProgress; }
   QAction* action(const QString& name) const;
   ChartFrame& chart_frame() const { return *chart_frame_; }
+  ChartEditDlg& chart_edit_dialog() const { return *chart_edit_dialog_; }
   QToolBar* chart_bar() const { return ChartOps; }
   QToolButton* left_axis_button() const { return LAxisBtn; }
   QToolButton* right_axis_button() const { return RAxisBtn; }
@@ -226,6 +229,7 @@ class MainWindow : public QMainWindow, public SitePage, public StatusDisplay, pu
   QToolButton* LAxisBtn = nullptr;
   QToolButton* RAxisBtn = nullptr;
   ChartFrame* chart_frame_ = nullptr;
+  ChartEditDlg* chart_edit_dialog_ = nullptr;
   std::unique_ptr<TGraphObject> graph_;
   bool opening_chart_ = false;
   QLabel* StatusMsg = nullptr;

@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "app/airspace_area.h"
+#include "app/chart_edit_dialog.h"
 #include "app/icons.h"
 #include "app/main_window.h"
 #include "app/qt_dates.h"
@@ -42,6 +43,7 @@ void MainWindow::CreateChartBar() {
   chart_frame_ = new ChartFrame(ctx_, *this, area_);
   chart_frame_->hide();
   area_->SetChartFrame(chart_frame_);
+  chart_edit_dialog_ = new ChartEditDlg(ctx_, this);
 
   // A row of its own: the chart commands do not fit beside the site bar.
   addToolBarBreak();
@@ -104,6 +106,11 @@ void MainWindow::ShowAxisButtons(const AxisSelection& selection) {
   LAxisBtn->setChecked(selection.left_button_down);
   RAxisBtn->setChecked(selection.right_button_down);
   RAxisBtn->setEnabled(selection.right_button_enabled);
+}
+
+std::optional<PaneFields> MainWindow::AskPaneFields(const TMyChart& pane) {
+  if (!chart_edit_dialog_->Run(pane)) return std::nullopt;
+  return chart_edit_dialog_->Fields();
 }
 
 void MainWindow::ReleaseChart() {

@@ -8,7 +8,7 @@
 #include <stdexcept>
 
 #include "airspace/airspace.h"
-#include "app/chart_frame.h"
+#include "plot/chart_frame.h"
 #include "core/files.h"
 #include "core/text.h"
 #include "tools/airspace_arguments.h"

@@ -22,8 +22,8 @@
 #include "airspace/airspace.h"
 #include "app/airspace_area.h"
 #include "app/chart_edit_dialog.h"
-#include "app/chart_frame.h"
-#include "app/chart_pane.h"
+#include "plot/chart_frame.h"
+#include "plot/chart_pane.h"
 #include "app/checked_field.h"
 #include "app/qt_dates.h"
 #include "charts/chart_view.h"
@@ -249,7 +249,7 @@ TEST_F(ChartPage, SinglePaneAndBack) {
 }
 
 TEST_F(ChartPage, EditDialogChecksFieldsAndStoresTheOverride) {
-  ChartEditDlg& dlg = frame().edit_dialog();
+  ChartEditDlg& dlg = w().chart_edit_dialog();
   bool height_nine_refused = false;
   QTimer::singleShot(0, [&] {
     EXPECT_TRUE(dlg.RightAxisGroup->isEnabled());

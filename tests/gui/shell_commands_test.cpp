@@ -245,8 +245,10 @@ TEST(ShellCommands, MenuEntriesAreEnabledWithAReason) {
   EXPECT_FALSE(w.windowIcon().isNull());
   EXPECT_FALSE(w.action("Exit")->icon().isNull());
   EXPECT_EQ(w.action("Exit")->toolTip(), "Exit Stallminder");
-  for (QAction* a : w.chart_bar()->actions())
-    if (!a->objectName().isEmpty()) EXPECT_FALSE(a->icon().isNull()) << a->objectName().toStdString();
+  for (QAction* a : w.chart_bar()->actions()) {
+    if (a->objectName().isEmpty()) continue;
+    EXPECT_FALSE(a->icon().isNull()) << a->objectName().toStdString();
+  }
 
   // Without a site (the one left cannot open): no export, no airspace.
   const std::string bare = f.main_dir + "bare";

@@ -1,4 +1,4 @@
-#include "app/chart_pane.h"
+#include "plot/chart_pane.h"
 
 #include <algorithm>
 #include <cmath>

@@ -12,8 +12,8 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "app/chart_frame.h"
-#include "app/chart_pane.h"
+#include "plot/chart_frame.h"
+#include "plot/chart_pane.h"
 #include "charts/print_layout.h"
 
 namespace sm {

@@ -1,4 +1,4 @@
-#include "app/chart_frame.h"
+#include "plot/chart_frame.h"
 
 #include <QAction>
 #include <QApplication>
@@ -8,8 +8,7 @@
 #include <QResizeEvent>
 #include <algorithm>
 
-#include "app/chart_edit_dialog.h"
-#include "app/chart_pane.h"
+#include "plot/chart_pane.h"
 #include "charts/pane_edit.h"
 #include "charts/readout.h"
 
@@ -32,7 +31,6 @@ ChartFrame::ChartFrame(AppContext& ctx, ChartFrameHost& host, QWidget* parent)
   date_label_->setStyleSheet("background: yellow; font-weight: bold;");
   date_label_->hide();
 
-  edit_dlg_ = std::make_unique<ChartEditDlg>(ctx, this);
   CreateCommands();
   print_dialog_ = [this](QPrinter& printer) { return RunPrintDialog(printer, this); };
 }
@@ -335,8 +333,9 @@ std::vector<ChartPane*> ChartFrame::ShownPanes() const {
 
 void ChartFrame::EditParams() {
   ChartPane& pane = Selected();
-  if (!edit_dlg_->Run(pane.model())) return;
-  ApplyPaneEdit(pane.model(), edit_dlg_->Fields(), [this] {
+  const std::optional<PaneFields> fields = host_.AskPaneFields(pane.model());
+  if (!fields) return;
+  ApplyPaneEdit(pane.model(), *fields, [this] {
     LayoutPanes(single_pane_ ? 1 : static_cast<int>(panes_.size()));
   });
   pane.Sync();

@@ -7,13 +7,15 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "app/status_update.h"
+#include "plot/status_update.h"
 #include "charts/cross_hair.h"
 #include "charts/graph_object.h"
 #include "charts/pane_axes.h"
+#include "charts/pane_edit.h"
 #include "charts/print_layout.h"
 
 class QAction;
@@ -24,7 +26,6 @@ class QCPPainter;
 namespace sm {
 
 class ChartPane;
-class ChartEditDlg;
 
 // What the frame needs from the window around it.
 class ChartFrameHost {
@@ -34,6 +35,9 @@ class ChartFrameHost {
   virtual void ShowAxisButtons(const AxisSelection& selection) = 0;
   // Runs a command, showing what it throws.
   virtual void RunGuarded(const std::function<void()>& body) = 0;
+  // Asks for a pane's new axis titles, units, bounds and height share;
+  // nothing when cancelled or when nobody can be asked.
+  virtual std::optional<PaneFields> AskPaneFields(const TMyChart& pane) = 0;
 };
 
 // For panes nobody watches (rendering from a command, benchmarks): status
@@ -43,6 +47,7 @@ class UnattendedChartHost : public ChartFrameHost {
   void SetStatus(const StatusUpdate&) override {}
   void ShowAxisButtons(const AxisSelection&) override {}
   void RunGuarded(const std::function<void()>& body) override { body(); }
+  std::optional<PaneFields> AskPaneFields(const TMyChart&) override { return std::nullopt; }
 };
 
 // Asks for the printer to use; false when cancelled. Tests replace the
@@ -96,7 +101,6 @@ class ChartFrame : public QWidget, private CrossHairCanvas {
   ChartPane* pane(size_t i) const { return panes_.at(i).get(); }
   size_t pane_count() const { return panes_.size(); }
   QLabel* date_label() const { return date_label_; }
-  ChartEditDlg& edit_dialog() const { return *edit_dlg_; }
   QMenu* pane_menu() const { return pane_menu_; }
   // Paints what a print puts on a page `page` points big; the painter's
   // units are points.
@@ -161,7 +165,6 @@ class ChartFrame : public QWidget, private CrossHairCanvas {
   QLabel* date_label_ = nullptr;
   QMenu* pane_menu_ = nullptr;
   std::vector<QAction*> commands_;
-  std::unique_ptr<ChartEditDlg> edit_dlg_;
   PrintDialogRunner print_dialog_;
   QPrinter* printer_ = nullptr;
 };
