@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "charts/chart_view.h"
 #include "charts/direction_markers.h"
@@ -68,40 +69,58 @@ class PointTicker : public QCPAxisTicker {
   int step_ = 96;
 };
 
-// Bars that reach a printer or PDF as one filled path, the bars standing in
-// one unit-wide column (a point of the page) united: thousands of separate,
-// mostly overlapping rectangles, each with its own colour setting, would
-// weigh a page down to megabytes.
+// Bars drawn a column at a time: the bars standing in one unit-wide column
+// (a pixel, or a point of a page) are united into one rectangle. Thousands
+// of mostly overlapping bars would otherwise take most of a replot's time
+// on screen and weigh a printed page down to megabytes.
 class PaneBars : public QCPBars {
  public:
   using QCPBars::QCPBars;
 
  protected:
   void draw(QCPPainter* painter) override {
-    if (!painter->modes().testFlag(QCPPainter::pmVectorized)) {
-      QCPBars::draw(painter);
-      return;
-    }
     QCPBarsDataContainer::const_iterator begin, end;
     getVisibleDataBounds(begin, end);
-    QPainterPath path;
+    std::vector<QRectF> columns;
     QRectF column;
     int column_index = std::numeric_limits<int>::min();
     for (auto it = begin; it != end; ++it) {
-      const QRectF bar = getBarRect(it->key, it->value).normalized();
+      if (std::isnan(it->value)) continue;
+      const QRectF bar = BarRect(it->key, it->value);
       const int index = static_cast<int>(std::floor(bar.center().x()));
       if (index == column_index) {
         column = column.united(bar);
         continue;
       }
-      if (!column.isEmpty()) path.addRect(column);
+      if (!column.isEmpty()) columns.push_back(column);
       column = bar;
       column_index = index;
     }
-    if (!column.isEmpty()) path.addRect(column);
-    painter->setPen(Qt::NoPen);
+    if (!column.isEmpty()) columns.push_back(column);
+    if (painter->modes().testFlag(QCPPainter::pmVectorized)) {
+      // One filled path: a page holds one object per pane, not thousands.
+      QPainterPath path;
+      for (const QRectF& c : columns) path.addRect(c);
+      painter->setPen(Qt::NoPen);
+      painter->setBrush(brush());
+      painter->drawPath(path);
+      return;
+    }
+    applyDefaultAntialiasingHint(painter);
+    painter->setPen(pen());
     painter->setBrush(brush());
-    painter->drawPath(path);
+    painter->drawRects(columns.data(), static_cast<int>(columns.size()));
+  }
+
+ private:
+  // From the base value to the value itself (the plot library's own bars
+  // reach base + value, which is wrong for a base other than 0); the key
+  // axis lies horizontal.
+  QRectF BarRect(double key, double value) const {
+    const double x = keyAxis()->coordToPixel(key);
+    const double base = valueAxis()->coordToPixel(baseValue());
+    const double top = valueAxis()->coordToPixel(value);
+    return QRectF(QPointF(x - width() / 2, std::min(base, top)), QPointF(x + width() / 2, std::max(base, top)));
   }
 };
 
@@ -389,7 +408,12 @@ void ChartPane::HideCrossHair() {
 void ChartPane::SetSelected(bool selected, const AxisSelection& axes) {
   decorations_->selected = selected;
   decorations_->axes = axes;
-  layer("overlay")->replot();
+  // Before the first paint only a whole replot can draw the layer: leave
+  // it to the replot already asked for instead of drawing the pane twice.
+  if (hasInvalidatedPaintBuffers())
+    replot(QCustomPlot::rpQueuedReplot);
+  else
+    layer("overlay")->replot();
 }
 
 void ChartPane::DrawOn(QCPPainter& painter, const QRect& place, double pixels_per_point, double points) {

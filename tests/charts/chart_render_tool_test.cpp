@@ -146,6 +146,46 @@ TEST_F(ChartRenderTool, DirectionLinesDoNotCrossTheScaleAndDatesStandBelowThePlo
   EXPECT_EQ(dark_pixels(plot_bottom - 24, 20), 0);
 }
 
+TEST_F(ChartRenderTool, EveryBarStandsOnItsOwnAxisZeroAndAZeroBarDrawsNothing) {
+  // Left axis -40..40: FEED 20 stands on the plot's middle, and is 0 every
+  // afternoon. Right axis 10..100 (no 0 on it): WATER 55 stands on the foot.
+  MakeSite(2, {"FEED", "WATER"}, [](const std::string& s, int, int hour) -> std::string {
+    if (s == "FEED") return hour < 12 ? "20" : "0";
+    return "55";
+  });
+  SiteIni("[Airspaces]\r\n1=House(H)\r\n[House]\r\nCharts=C\r\n"
+          "[C]\r\nP=Feed,kg,Water,l,100,-40,40,10,100(Feed,Water)\r\n[CTitle]\r\nP=Intake\r\n"
+          "[Chart Series]\r\nFeed=FEED[1,1,Left,10]\r\nWater=WATER[1,1,Right,14]\r\n");
+  StoreNewestDays(2);
+  const QImage image = Render();
+  // Below the title and legend only bars carry these colours.
+  const int plot_from = 150;
+  const QImage plot = image.copy(0, plot_from, image.width(), image.height() - plot_from);
+  const Extent feed = ExtentOf(plot, qRgb(255, 0, 0));
+  const Extent water = ExtentOf(plot, qRgb(0, 0, 255));
+  ASSERT_GT(feed.count, 100);
+  ASSERT_GT(water.count, 100);
+  // Water fills half the plot's height from its foot (55 on 10..100, not
+  // 10 + 55); feed a quarter of it, from the middle up: its foot lies at
+  // water's top.
+  const int plot_height = (water.bottom - water.top + 1) * 2;
+  EXPECT_NEAR(feed.bottom, water.top, 3);
+  EXPECT_NEAR(feed.bottom - feed.top + 1, plot_height / 4, 3);
+  // The afternoons' zeros draw nothing: every column with feed holds a
+  // whole bar, and about half the columns with water hold none.
+  int feed_columns = 0, water_columns = 0;
+  for (int x = water.left; x <= water.right; ++x) {
+    if ((plot.pixel(x, water.bottom) & 0xffffff) == 0x0000ff) ++water_columns;
+    bool has_feed = false;
+    for (int y = feed.top; y <= feed.bottom + 1 && !has_feed; ++y) has_feed = (plot.pixel(x, y) & 0xffffff) == 0xff0000;
+    if (!has_feed) continue;
+    ++feed_columns;
+    EXPECT_EQ(plot.pixel(x, feed.top + 2) & 0xffffff, 0xff0000u) << "a stroke without its bar at x " << x;
+  }
+  EXPECT_GT(feed_columns, water_columns / 3);
+  EXPECT_LT(feed_columns, water_columns * 2 / 3);
+}
+
 TEST_F(ChartRenderTool, APdfPageIsSmallAndHoldsItsTexts) {
   MakeChartSite(3, "[House]\r\nCharts=C\r\n"
                    "[C]\r\nT=Temperature,C,Humidity,%,60(Temp_In,RH)\r\nD=Daily,C,NoTitle,,40(Twice)\r\n"
