@@ -44,6 +44,7 @@ const std::vector<SettingSpec>& SettingsTable() {
       {"SiteName", T::Text, ""},
       {"Airspace", T::Text, ""},
       {"ShowReport", T::Flag, "true"},
+      {"ShowRangeStats", T::Flag, "false"},
       {"ViewEnd", T::Float, ""},
       {"ViewDays", T::Integer, "7"},
       {"IsBatch", T::Flag, "false"},

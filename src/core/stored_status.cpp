@@ -15,6 +15,7 @@ void TStoredStatus::Load(const TIniReg& settings, TDateTime today) {
   view_days = settings.ReadInteger("ViewDays", 7);
   is_batch = settings.ReadBool("IsBatch", false);
   show_report = settings.ReadBool("ShowReport", true);
+  show_range_stats = settings.ReadBool("ShowRangeStats", false);
 }
 
 void TStoredStatus::Save(TIniReg& settings) const {
@@ -27,6 +28,7 @@ void TStoredStatus::Save(TIniReg& settings) const {
   settings.WriteInteger("ViewDays", view_days);
   settings.WriteBool("IsBatch", is_batch);
   settings.WriteBool("ShowReport", show_report);
+  settings.WriteBool("ShowRangeStats", show_range_stats);
 }
 
 void TStoredStatus::ChartChosen(const std::string& name) {

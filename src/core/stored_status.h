@@ -21,6 +21,7 @@ class TStoredStatus {
   int view_days = 7;
   bool is_batch = false;
   bool show_report = true;
+  bool show_range_stats = false;  // the charts' statistics of the visible range
 
   // Reads every field from the Settings section; view end defaults to today.
   void Load(const TIniReg& settings, TDateTime today);

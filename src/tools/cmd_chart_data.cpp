@@ -5,6 +5,7 @@
 
 #include "airspace/airspace.h"
 #include "charts/open_chart_view.h"
+#include "charts/range_stats.h"
 #include "core/comma_text.h"
 #include "core/numbers.h"
 #include "core/text.h"
@@ -24,6 +25,10 @@ std::string Bounds(const ValueAxis& axis) {
   return Bound(axis.auto_min, axis.min) + "/" + Bound(axis.auto_max, axis.max);
 }
 
+std::string TimeText(const TGraphObject& graph, int point) {
+  return FormatDateTime("yyyy-mm-dd hh:nn", graph.view->PointDate(point), FixedFormats());
+}
+
 std::string PaneBlock(const TGraphObject& graph, const TMyChart& pane) {
   std::string text = "# pane " + pane.Key + ": " + pane.Title + " | " + pane.left.title + " | " + pane.right.title +
                      " | " + std::to_string(pane.HeightShare) + " | L:" + Bounds(pane.left) +
@@ -33,7 +38,7 @@ std::string PaneBlock(const TGraphObject& graph, const TMyChart& pane) {
   text += JoinCommaText(header) + "\n";
   const size_t points = pane.series.empty() ? 0 : pane.series.front()->values.size();
   for (size_t i = 0; i < points; ++i) {
-    text += FormatDateTime("yyyy-mm-dd hh:nn", graph.view->PointDate(static_cast<int>(i)), FixedFormats());
+    text += TimeText(graph, static_cast<int>(i));
     for (const TMySeries* s : pane.series) {
       text += ",";
       if (i < s->values.size() && !s->IsGap(i)) text += FormatGeneral(s->values[i], '.', 7);
@@ -43,8 +48,34 @@ std::string PaneBlock(const TGraphObject& graph, const TMyChart& pane) {
   return text;
 }
 
+// Fields as they are, a comma between each.
+std::string JoinFields(const std::vector<std::string>& fields) {
+  std::string line;
+  for (size_t i = 0; i < fields.size(); ++i) line += (i == 0 ? "" : ",") + fields[i];
+  return line;
+}
+
+// One line per series: what the whole range of points says about it.
+std::string StatsTable(const TGraphObject& graph) {
+  std::string text = "pane,series,mean,min,min_time,max,max_time,logged_share\n";
+  auto number = [](double v) { return FormatGeneral(v, '.', 7); };
+  for (const auto& pane : graph.Charts)
+    for (const TMySeries* s : pane->series) {
+      const SeriesStats stats = StatsOf(*s, 0, static_cast<int>(s->values.size()));
+      std::vector<std::string> fields{QuoteIfNeeded(pane->Key), QuoteIfNeeded(s->title)};
+      if (stats.HasValue())
+        fields.insert(fields.end(), {number(stats.mean), number(stats.min), TimeText(graph, stats.min_point),
+                                     number(stats.max), TimeText(graph, stats.max_point)});
+      else
+        fields.insert(fields.end(), 5, "");
+      fields.push_back(number(stats.LoggedShare()));
+      text += JoinFields(fields) + "\n";
+    }
+  return text;
+}
+
 int Run(const std::vector<std::string>& args) {
-  Arguments a(args, {"airspace", "chart", "end", "days"}, {"list"});
+  Arguments a(args, {"airspace", "chart", "end", "days"}, {"list", "stats"});
   a.RequirePositional(1, 1);
   ToolContext tool;
   std::unique_ptr<TSite> site = TSite::Create(tool.ctx(), a.Positional()[0]);
@@ -58,7 +89,10 @@ int Run(const std::vector<std::string>& args) {
   }
   ApplyViewArguments(a, tool.ctx().stored_status);
   std::unique_ptr<TGraphObject> graph = OpenChartArgument(a, airspace);
-  for (const auto& pane : graph->Charts) text += PaneBlock(*graph, *pane);
+  if (a.Flag("stats"))
+    text = StatsTable(*graph);
+  else
+    for (const auto& pane : graph->Charts) text += PaneBlock(*graph, *pane);
   std::fwrite(text.data(), 1, text.size(), stdout);
   return 0;
 }
@@ -67,7 +101,7 @@ int Run(const std::vector<std::string>& args) {
 
 Command ChartDataCommand() {
   return {"chart-data", "print a chart view's panes and points",
-          "SITEDIR [--airspace NAME] --chart VIEW [--end DATE] [--days N] | SITEDIR [--airspace NAME] --list",
+          "SITEDIR [--airspace NAME] --chart VIEW [--end DATE] [--days N] [--stats] | SITEDIR [--airspace NAME] --list",
           "Opens the chart view of the airspace named (by name or code; the first one by default) as the\n"
           "program does: the range ends at the stored view end and covers the stored view days, or\n"
           "--end (yyyy-mm-dd) and --days; at most 50 days. Per pane it prints\n"
@@ -75,6 +109,11 @@ Command ChartDataCommand() {
           "where bounds is L:min/max R:min/max (each bound a number or auto, an axis wholly automatic\n"
           "as auto, R:=L for a right axis that repeats the left one), then time,<series title>... and a\n"
           "line per point (yyyy-mm-dd hh:mm), empty fields for gaps.\n"
+          "--stats prints instead, over the same points, the header\n"
+          "  pane,series,mean,min,min_time,max,max_time,logged_share\n"
+          "and a line per series: the pane's key, the series' title, the mean, the lowest and highest\n"
+          "values with the time of the first of each, and the fraction (0..1) of points with a value;\n"
+          "gaps are left out, and a series without a value has empty fields but its share.\n"
           "--list prints the airspace's chart views, one a line.",
           Run};
 }

@@ -1,10 +1,24 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
 #include "chart_fixture.h"
 #include "support/run_tool.h"
 
 namespace sm {
 namespace {
+
+std::vector<std::string> Split(const std::string& text, char separator) {
+  std::vector<std::string> parts;
+  std::stringstream in(text);
+  for (std::string part; std::getline(in, part, separator);) parts.push_back(part);
+  if (!text.empty() && text.back() == separator && separator == ',') parts.push_back("");
+  return parts;
+}
+std::vector<std::string> Lines(const std::string& text) { return Split(text, '\n'); }
+std::vector<std::string> Fields(const std::string& line) { return Split(line, ','); }
 
 class ChartDataTool : public ::testing::Test, public test::ChartFixture {
  protected:
@@ -41,6 +55,15 @@ TEST_F(ChartDataTool, PrintsPanesAndPointsAndListsViews) {
   EXPECT_NE(gaps.out.find("2026-01-03 09:30,209,59\n"), std::string::npos) << gaps.out;
   EXPECT_NE(gaps.out.find("2026-01-03 23:45,,\n"), std::string::npos) << gaps.out;
 
+  // One day of hourly steps: the statistics worked out by hand.
+  auto stats = Run({"chart-data", folder, "--chart", "Climate", "--end", "2026-01-03", "--days", "1", "--stats"});
+  ASSERT_EQ(stats.exit_code, 0) << stats.err;
+  EXPECT_EQ(stats.out,
+            "pane,series,mean,min,min_time,max,max_time,logged_share\n"
+            "Temperature,Temp,111.5,100,2026-01-02 00:00,123,2026-01-02 23:00,1\n"
+            "Temperature,RH,61.5,50,2026-01-02 00:00,73,2026-01-02 23:00,1\n"
+            "Daily,Twice,223,200,2026-01-02 00:00,246,2026-01-02 23:00,1\n");
+
   EXPECT_EQ(Run({"chart-data", folder, "--chart", "Nope"}).exit_code, 1);
   EXPECT_EQ(Run({"chart-data", folder}).exit_code, 2);
 }
@@ -57,6 +80,43 @@ TEST_F(ChartDataTool, OutagesAreEmptyValues) {
             std::string::npos)
       << data.out;
   EXPECT_NE(data.out.find("2026-01-02 23:45,123,33,1,33.33333\n"), std::string::npos) << data.out;
+
+  // The statistics over the same points, gaps left out, against the points
+  // printed: "time,T,H,C,D" then one line per point.
+  std::vector<std::vector<double>> columns(4);
+  std::vector<std::vector<std::string>> times(4);
+  int points = 0;
+  for (const std::string& line : Lines(data.out.substr(data.out.find("time,T,H,C,D\n") + 13))) {
+    if (line.empty() || line[0] == '#') break;
+    ++points;
+    std::vector<std::string> f = Fields(line);
+    for (size_t c = 0; c < 4; ++c)
+      if (!f[c + 1].empty()) {
+        columns[c].push_back(std::stod(f[c + 1]));
+        times[c].push_back(f[0]);
+      }
+  }
+  auto stats = Run({"chart-data", folder, "--chart", "Gaps", "--stats"});
+  ASSERT_EQ(stats.exit_code, 0) << stats.err;
+  std::vector<std::string> lines = Lines(stats.out);
+  ASSERT_EQ(lines.size(), 5u) << stats.out;
+  EXPECT_EQ(lines[0], "pane,series,mean,min,min_time,max,max_time,logged_share");
+  for (size_t c = 0; c < 4; ++c) {
+    const std::vector<std::string> f = Fields(lines[c + 1]);
+    ASSERT_EQ(f.size(), 8u) << lines[c + 1];
+    const std::vector<double>& v = columns[c];
+    ASSERT_FALSE(v.empty());
+    double sum = 0;
+    for (double x : v) sum += x;
+    const auto low = std::min_element(v.begin(), v.end()) - v.begin();
+    const auto high = std::max_element(v.begin(), v.end()) - v.begin();
+    EXPECT_NEAR(std::stod(f[2]), sum / v.size(), 1e-4 * std::max(1.0, std::fabs(sum / v.size()))) << lines[c + 1];
+    EXPECT_EQ(std::stod(f[3]), v[low]) << lines[c + 1];
+    EXPECT_EQ(f[4], times[c][low]) << lines[c + 1];
+    EXPECT_EQ(std::stod(f[5]), v[high]) << lines[c + 1];
+    EXPECT_EQ(f[6], times[c][high]) << lines[c + 1];
+    EXPECT_NEAR(std::stod(f[7]), static_cast<double>(v.size()) / points, 1e-6) << lines[c + 1];
+  }
 }
 
 }  // namespace
