@@ -42,7 +42,7 @@ QIcon CommandIcon(const QString& command) {
   static const std::pair<const char*, const char*> drawn[] = {
       {"XZoomIn", "x-zoom-in"},     {"XZoomOut", "x-zoom-out"}, {"YZoomIn", "y-zoom-in"},
       {"YZoomOut", "y-zoom-out"},   {"ToSingle", "single-pane"}, {"CopyChart", "copy-chart"},
-      {"PrintChart", "print-chart"},
+      {"PrintChart", "print-chart"}, {"RangeStats", "range-stats"}, {"ExportVisible", "export-visible"},
   };
   for (const auto& [name, file] : drawn)
     if (command == name) return QIcon(QString(":/icons/%1.svg").arg(file));

@@ -112,6 +112,7 @@ class MainWindow : public QMainWindow, public SitePage, public StatusDisplay, pu
   void ShowAxisButtons(const AxisSelection& selection) override;
   void RunGuarded(const std::function<void()>& body) override { Guarded(body); }
   std::optional<PaneFields> AskPaneFields(const TMyChart& pane) override;
+  std::optional<std::string> AskCsvFile(const std::string& proposed_name) override;
   // The print a "-P" command line asked for, once the chart is shown.
   void RunAutoPrint();
 

@@ -69,7 +69,7 @@ void MainWindow::CreateChartBar() {
     });
   }
   LAxisBtn->setChecked(true);
-  add({"YDown", "YUp", "YZoomIn", "YZoomOut", "ToSingle", "CopyChart", "PrintChart"});
+  add({"YDown", "YUp", "YZoomIn", "YZoomOut", "ToSingle", "CopyChart", "PrintChart", "RangeStats", "ExportVisible"});
   DecorateToolBar(*ChartOps);
   // The shortcuts work while the tool bar is hidden behind a menu too.
   for (QAction* a : chart_frame_->commands()) addAction(a);
@@ -111,6 +111,10 @@ void MainWindow::ShowAxisButtons(const AxisSelection& selection) {
 std::optional<PaneFields> MainWindow::AskPaneFields(const TMyChart& pane) {
   if (!chart_edit_dialog_->Run(pane)) return std::nullopt;
   return chart_edit_dialog_->Fields();
+}
+
+std::optional<std::string> MainWindow::AskCsvFile(const std::string& proposed_name) {
+  return choose_save_file_(site_ ? site_->folder : std::string(), proposed_name, "CSV Files (*.csv)", "csv");
 }
 
 void MainWindow::ReleaseChart() {

@@ -7,10 +7,14 @@
 #include <QMouseEvent>
 #include <QResizeEvent>
 #include <algorithm>
+#include <cmath>
 
 #include "plot/chart_pane.h"
 #include "charts/pane_edit.h"
 #include "charts/readout.h"
+#include "charts/visible_export.h"
+#include "core/files.h"
+#include "core/text.h"
 
 namespace sm {
 namespace {
@@ -67,6 +71,9 @@ void ChartFrame::CreateCommands() {
       {"ToSingle", "Chart", "ToSingle", "Toggle Single/Multi-Chart", {}, [this] { ToggleSingle(); }},
       {"CopyChart", "Chart", "CopyChart", "Copy Chart", QKeySequence("Ctrl+C"), [this] { CopyCharts(); }},
       {"PrintChart", "Chart", "Print Chart...", "Print Chart", QKeySequence("Ctrl+P"), [this] { PrintCharts(false); }},
+      {"RangeStats", "Chart", "Statistics", "Statistics of the Visible Range", {}, [] {}},
+      {"ExportVisible", "Chart", "Export Visible Range...", "Export Visible Range", {},
+       [this] { ExportVisibleRange(); }},
       {"ChartEdit", "ChartEd", "Edit Chart...", "", {}, [this] { EditParams(); }},
       {"ChartSave", "ChartEd", "Save Chart", "", {}, [this] { SaveParams(); }},
       {"ChartRestore", "ChartEd", "Restore Chart", "", {}, [this] { RestoreParams(); }},
@@ -85,7 +92,14 @@ void ChartFrame::CreateCommands() {
     });
     commands_.push_back(action);
   }
+  // A switch rather than a command: it is remembered, and works without a view.
+  QAction* stats = command("RangeStats");
+  stats->disconnect(this);
+  stats->setCheckable(true);
+  stats->setChecked(ctx_.stored_status.show_range_stats);
+  connect(stats, &QAction::toggled, this, [this](bool shown) { ShowRangeStats(shown); });
   pane_menu_ = new QMenu(this);
+  pane_menu_->addAction(command("ExportVisible"));
   QMenu* settings = pane_menu_->addMenu("Settings");
   for (auto [caption, name] : {std::pair{"Edit...", "ChartEdit"}, {"Save", "ChartSave"}, {"Default", "ChartRestore"}})
     connect(settings->addAction(caption), &QAction::triggered, command(name), &QAction::trigger);
@@ -231,6 +245,7 @@ void ChartFrame::PointerOutside() {
 }
 
 void ChartFrame::ClearReadOut(bool message_too) {
+  for (auto& pane : panes_) pane->SetCursorPoint(std::nullopt);
   date_label_->clear();
   date_label_->hide();
   StatusUpdate status;
@@ -316,12 +331,25 @@ bool ChartFrame::InPlotArea(const TMyChart& model, int x, int y) const {
   return pane && pane->InPlotArea(x, y);
 }
 
+// The cross-hair stands at the same time on every pane (the plot areas line
+// up), and every legend shows its series' values at that time.
 void ChartFrame::DrawLines(TMyChart& model, int x, int y) {
-  if (ChartPane* pane = PaneOf(model)) pane->ShowCrossHair(x, y);
+  ChartPane* under = PaneOf(model);
+  if (!under) return;
+  const std::optional<int> point = PointerPoint(under->PointAt(x));
+  for (auto& pane : panes_) {
+    pane->ShowCrossHair(x, pane.get() == under ? y : -1);
+    pane->SetCursorPoint(point);
+  }
 }
 
-void ChartFrame::RemoveLines(TMyChart& model) {
-  if (ChartPane* pane = PaneOf(model)) pane->HideCrossHair();
+// A move takes the lines away and draws them again at once: the legends'
+// values stay until the cross-hair goes out of use.
+void ChartFrame::RemoveLines(TMyChart&) {
+  for (auto& pane : panes_) {
+    pane->HideCrossHair();
+    if (!cross_hair_.Active) pane->SetCursorPoint(std::nullopt);
+  }
 }
 
 std::vector<ChartPane*> ChartFrame::ShownPanes() const {
@@ -339,6 +367,25 @@ void ChartFrame::EditParams() {
     LayoutPanes(single_pane_ ? 1 : static_cast<int>(panes_.size()));
   });
   pane.Sync();
+}
+
+void ChartFrame::ShowRangeStats(bool shown) {
+  ctx_.stored_status.show_range_stats = shown;
+  if (command("RangeStats")->isChecked() != shown) command("RangeStats")->setChecked(shown);
+  for (auto& pane : panes_) pane->RedrawDecorations();
+}
+
+void ChartFrame::ExportVisibleRange() {
+  const TMyChart& shown = Selected().model();
+  const std::string name = ProperCase(graph_->airspace.name) + " " +
+                           FormatDateTime("yyyy-mm-dd", graph_->view->PointDate(graph_->view->FirstIndex),
+                                          FixedFormats()) +
+                           ".csv";
+  const std::optional<std::string> path = host_.AskCsvFile(SafeFileName(name));
+  if (!path) return;
+  const int first = static_cast<int>(std::ceil(shown.bottom.min));
+  const int end = static_cast<int>(std::floor(shown.bottom.max)) + 1;
+  WriteFileAtomically(*path, VisibleRangeCsv(*graph_, first, end, ctx_.formats.Current()));
 }
 
 void ChartFrame::SaveParams() { Selected().model().SaveParams(); }

@@ -38,6 +38,8 @@ class ChartFrameHost {
   // Asks for a pane's new axis titles, units, bounds and height share;
   // nothing when cancelled or when nobody can be asked.
   virtual std::optional<PaneFields> AskPaneFields(const TMyChart& pane) = 0;
+  // Asks where to write a CSV file, proposing a name; nothing when cancelled.
+  virtual std::optional<std::string> AskCsvFile(const std::string& proposed_name) = 0;
 };
 
 // For panes nobody watches (rendering from a command, benchmarks): status
@@ -48,6 +50,7 @@ class UnattendedChartHost : public ChartFrameHost {
   void ShowAxisButtons(const AxisSelection&) override {}
   void RunGuarded(const std::function<void()>& body) override { body(); }
   std::optional<PaneFields> AskPaneFields(const TMyChart&) override { return std::nullopt; }
+  std::optional<std::string> AskCsvFile(const std::string&) override { return std::nullopt; }
 };
 
 // Asks for the printer to use; false when cancelled. Tests replace the
@@ -90,6 +93,10 @@ class ChartFrame : public QWidget, private CrossHairCanvas {
   void EditParams();
   void SaveParams();
   void RestoreParams();
+  // Shows or hides the statistics of the visible range on every pane.
+  void ShowRangeStats(bool shown);
+  // Writes what the panes show to a CSV file the host names.
+  void ExportVisibleRange();
 
   void SetPrintDialogRunner(PrintDialogRunner runner) { print_dialog_ = std::move(runner); }
 
@@ -137,8 +144,9 @@ class ChartFrame : public QWidget, private CrossHairCanvas {
   void MoveDateLabelOnto(ChartPane& pane);
   // The pointer left a plot area: no read-out, the cross-hair inactive.
   void PointerOutside();
-  // Empties the date label and the value and date read-outs, and the
-  // status message when asked or when it still says "Scrolling...".
+  // Empties the date label, the legends' values and the value and date
+  // read-outs, and the status message when asked or when it still says
+  // "Scrolling...".
   void ClearReadOut(bool message_too);
   // After the range or an axis changed: every pane takes the model.
   void SyncPanes();

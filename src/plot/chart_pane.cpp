@@ -6,15 +6,13 @@
 #include <vector>
 
 #include "charts/chart_view.h"
-#include "charts/direction_markers.h"
 #include "charts/graph_object.h"
 #include "charts/readout.h"
 #include "core/datetime.h"
+#include "plot/pane_decorations.h"
 
 namespace sm {
 namespace {
-
-QColor ToQColor(const Rgb& c) { return QColor(c.red, c.green, c.blue); }
 
 // Sizes in pixels of the surface drawn on, so that a page laid out in
 // points and a screen laid out in pixels both get their fonts exactly.
@@ -126,82 +124,6 @@ class PaneBars : public QCPBars {
 
 }  // namespace
 
-// What is drawn over the plot: title, legend, axis markers, direction markers.
-class PaneDecorations : public QCPLayerable {
- public:
-  explicit PaneDecorations(ChartPane& pane) : QCPLayerable(&pane, "overlay"), pane_(pane) {}
-
-  bool selected = false;
-  bool bare = false;  // rendering a picture: title and legend are drawn by the page
-  AxisSelection axes;
-
- protected:
-  void applyDefaultAntialiasingHint(QCPPainter* painter) const override { painter->setAntialiasing(true); }
-  void draw(QCPPainter* painter) override {
-    const QRect plot = pane_.PlotArea();
-    DrawDirectionMarkers(*painter, plot);
-    if (bare) return;
-    DrawTitleAndLegend(*painter, plot);
-    if (selected) DrawAxisMarkers(*painter, plot);
-  }
-
- private:
-  void DrawTitleAndLegend(QCPPainter& painter, const QRect& plot) {
-    const TMyChart& model = pane_.model();
-    painter.setAntialiasing(false);
-    if (!model.Title.empty()) {
-      painter.setFont(pane_.TitleFont());
-      painter.setPen(Qt::black);
-      const QFontMetrics fm(painter.font());
-      painter.drawText(plot.left(), plot.top() - fm.height() + fm.ascent(), QString::fromStdString(model.Title));
-    }
-    painter.setFont(pane_.LegendFont());
-    const QFontMetrics fm(painter.font());
-    int x = plot.right();
-    for (auto it = model.LegendItems.rbegin(); it != model.LegendItems.rend(); ++it) {
-      const QString text = QString::fromStdString(it->text);
-      const int width = fm.horizontalAdvance(text);
-      const int top = plot.top() - fm.height();
-      painter.setPen(Qt::black);
-      painter.drawText(x - width, top + fm.ascent(), text);
-      const int swatch_top = top + static_cast<int>(RoundHalfEven((fm.height() - it->swatch_height) / 2.0));
-      painter.fillRect(QRect(x - width - 13, swatch_top, 11, it->swatch_height), ToQColor(it->colour));
-      x -= width + 18;
-    }
-  }
-
-  void DrawAxisMarkers(QCPPainter& painter, const QRect& plot) {
-    const int width = static_cast<int>(RoundHalfEven(pane_.width() / 100.0));
-    const QColor face = pane_.palette().color(QPalette::Button).darker(115);
-    if (axes.left_marker) painter.fillRect(QRect(2, plot.top(), width, plot.height()), face);
-    if (axes.right_marker)
-      painter.fillRect(QRect(pane_.width() - (width + 2), plot.top(), width, plot.height()), face);
-  }
-
-  void DrawDirectionMarkers(QCPPainter& painter, const QRect& plot) {
-    const TMyChart& model = pane_.model();
-    for (const TMySeries* series : model.series) {
-      if (series->SpecialKind != 0 || series->values.empty()) continue;
-      const int count = static_cast<int>(series->values.size());
-      const int first = std::clamp(static_cast<int>(std::ceil(model.bottom.min)), 0, count - 1);
-      const int last = std::clamp(static_cast<int>(std::floor(model.bottom.max)), 0, count - 1);
-      const int y = plot.top() + 16;
-      painter.setAntialiasing(true);
-      for (const DirectionMarker& m : PlaceDirectionMarkers(series->values, first, last, plot.width())) {
-        const int x = static_cast<int>(std::lround(pane_.xAxis->coordToPixel(m.centre_point)));
-        painter.setPen(QPen(Qt::black, 1));
-        painter.setBrush(Qt::white);
-        painter.drawEllipse(QPoint(x, y), 12, 12);
-        const Vector2 v = DirectionVector(m.angle);
-        painter.setPen(QPen(Qt::red, 2));
-        painter.drawLine(QLineF(x, y, x + v.dx, y - v.dy));
-      }
-    }
-  }
-
-  ChartPane& pane_;
-};
-
 // The cross-hair's two lines; their layer is buffered on its own.
 class CrossHairLines : public QCPLayerable {
  public:
@@ -215,12 +137,12 @@ class CrossHairLines : public QCPLayerable {
     if (!shown) return;
     const QRect plot = pane_.PlotArea();
     // A dark shadow keeps the yellow lines visible on the white plot.
-    painter->setPen(QPen(QColor(0, 0, 0, 90), 3));
-    painter->drawLine(QLineF(x, plot.top(), x, plot.bottom()));
-    painter->drawLine(QLineF(plot.left(), y, plot.right(), y));
-    painter->setPen(QPen(Qt::yellow, 1));
-    painter->drawLine(QLineF(x, plot.top(), x, plot.bottom()));
-    painter->drawLine(QLineF(plot.left(), y, plot.right(), y));
+    // Without a height (the pointer is over another pane) only the time.
+    for (const QPen& pen : {QPen(QColor(0, 0, 0, 90), 3), QPen(Qt::yellow, 1)}) {
+      painter->setPen(pen);
+      painter->drawLine(QLineF(x, plot.top(), x, plot.bottom()));
+      if (y >= 0) painter->drawLine(QLineF(plot.left(), y, plot.right(), y));
+    }
   }
 
  private:
@@ -408,6 +330,18 @@ void ChartPane::HideCrossHair() {
 void ChartPane::SetSelected(bool selected, const AxisSelection& axes) {
   decorations_->selected = selected;
   decorations_->axes = axes;
+  RedrawDecorations();
+}
+
+void ChartPane::SetCursorPoint(std::optional<int> point) {
+  if (decorations_->cursor_point == point) return;
+  decorations_->cursor_point = point;
+  RedrawDecorations();
+}
+
+std::optional<int> ChartPane::cursor_point() const { return decorations_->cursor_point; }
+
+void ChartPane::RedrawDecorations() {
   // Before the first paint only a whole replot can draw the layer: leave
   // it to the replot already asked for instead of drawing the pane twice.
   if (hasInvalidatedPaintBuffers())

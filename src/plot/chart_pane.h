@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QFont>
+#include <optional>
 #include <qcustomplot.h>
 
 #include "charts/pane.h"
@@ -36,10 +37,18 @@ class ChartPane : public QCustomPlot {
   QRect PlotArea() const;
   bool InPlotArea(int x, int y) const { return PlotArea().contains(x, y); }
 
+  // A negative y draws the time's line alone.
   void ShowCrossHair(int x, int y);
   void HideCrossHair();
   // The axis markers of the selected pane; none on the others.
   void SetSelected(bool selected, const AxisSelection& axes);
+  // The point whose values the legend shows beside the titles; none: the
+  // titles alone.
+  void SetCursorPoint(std::optional<int> point);
+  std::optional<int> cursor_point() const;
+  // Draws title, legend, statistics and markers again (a setting of theirs
+  // changed).
+  void RedrawDecorations();
 
   // Text on screen is this many points high, and never less on a page.
   static constexpr double kScreenPoints = 8;

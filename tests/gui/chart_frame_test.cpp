@@ -17,6 +17,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "airspace/airspace.h"
@@ -27,6 +28,8 @@
 #include "app/checked_field.h"
 #include "app/qt_dates.h"
 #include "charts/chart_view.h"
+#include "charts/readout.h"
+#include "core/numbers.h"
 #include "core/files.h"
 #include "window_fixture.h"
 
@@ -170,6 +173,68 @@ TEST_F(ChartPage, PointerReadOutAndCrossHair) {
                     Qt::NoModifier);
   QApplication::sendEvent(w().end_field(), &press);
   EXPECT_FALSE(frame().cross_hair().Enabled);
+}
+
+TEST_F(ChartPage, TheCrossHairStandsOnEveryPaneAndTheLegendsShowItsValues) {
+  ChartPane& climate = pane(0);
+  Press(climate, InsidePlot(climate));  // cross-hair on
+  const QPoint at = InsidePlot(climate, 0.5);
+  Move(climate, at);
+  const std::optional<int> point = PointerPoint(climate.PointAt(at.x()));
+  ASSERT_TRUE(point);
+  for (size_t i = 0; i < frame().pane_count(); ++i) {
+    EXPECT_EQ(pane(i).cursor_point(), point) << "pane " << i;
+    // The same time: the plot areas line up, so the same x.
+    EXPECT_EQ(pane(i).PlotArea().left(), climate.PlotArea().left());
+  }
+  Move(climate, QPoint(at.x(), 1));  // above the plot: the titles alone again
+  for (size_t i = 0; i < frame().pane_count(); ++i) EXPECT_FALSE(pane(i).cursor_point()) << "pane " << i;
+}
+
+TEST_F(ChartPage, StatisticsOfTheVisibleRangeAreASwitchThatIsRemembered) {
+  QAction* stats = command("RangeStats");
+  ASSERT_TRUE(stats->isCheckable());
+  EXPECT_FALSE(stats->isChecked());
+  WindowFixture::Pump();
+  const QImage before = pane(0).grab().toImage();
+  stats->trigger();
+  WindowFixture::Pump();
+  EXPECT_TRUE(f.ctx().stored_status.show_range_stats);
+  EXPECT_NE(pane(0).grab().toImage(), before);  // drawn under the legend
+  stats->trigger();
+  WindowFixture::Pump();
+  EXPECT_FALSE(f.ctx().stored_status.show_range_stats);
+  EXPECT_EQ(pane(0).grab().toImage(), before);
+}
+
+TEST_F(ChartPage, ExportVisibleRangeWritesThePointsThePanesShow) {
+  const std::string path = f.main_dir + "visible.csv";
+  std::string proposed;
+  w().SetSaveFileChooser([&](const std::string&, const std::string& name, const std::string&, const std::string&) {
+    proposed = name;
+    return std::optional<std::string>(path);
+  });
+  command("SlowBack")->trigger();  // a range of its own, not the loaded one's start
+  command("ExportVisible")->trigger();
+  EXPECT_EQ(proposed, "House 1 " + DateToStr(view().PointDate(view().FirstIndex), FixedFormats()) + ".csv");
+  const std::vector<std::string> lines = SplitLines(ReadFileBytes(path));
+  const TGraphObject& graph = *frame().graph();
+  std::string header = "DATE,TIME";
+  for (const auto& s : graph.SeriesList) header += "," + s->title;
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines[0], header);
+  const int first = static_cast<int>(std::ceil(pane(0).model().bottom.min));
+  const int end = static_cast<int>(std::floor(pane(0).model().bottom.max)) + 1;
+  ASSERT_EQ(static_cast<int>(lines.size()), end - first + 1);
+  // Every line against the points the panes hold: the time, then each
+  // series' value or an empty field in a gap.
+  for (int i = first; i < end; i += 37) {
+    const TDateTime t = view().PointDate(i);
+    std::string expected = DateToStr(t, f.ctx().formats.Current()) + "," + TimeToStr(t, f.ctx().formats.Current());
+    for (const auto& s : graph.SeriesList)
+      expected += "," + (s->IsGap(static_cast<size_t>(i)) ? std::string() : FormatGeneral(s->values[i], '.', 7));
+    EXPECT_EQ(lines[static_cast<size_t>(i - first + 1)], expected);
+  }
 }
 
 TEST_F(ChartPage, ReadOutsGoWhenThePointerLeavesOrThePageChanges) {

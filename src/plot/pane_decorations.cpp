@@ -1,0 +1,116 @@
+#include "plot/pane_decorations.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "charts/direction_markers.h"
+#include "charts/graph_object.h"
+#include "charts/range_stats.h"
+#include "core/datetime.h"
+#include "core/numbers.h"
+#include "plot/chart_pane.h"
+
+namespace sm {
+
+PaneDecorations::PaneDecorations(ChartPane& pane) : QCPLayerable(&pane, "overlay"), pane_(pane) {}
+
+void PaneDecorations::draw(QCPPainter* painter) {
+  const QRect plot = pane_.PlotArea();
+  DrawDirectionMarkers(*painter, plot);
+  if (pane_.model().graph.ctx.stored_status.show_range_stats) DrawRangeStats(*painter, plot);
+  if (bare) return;
+  DrawTitleAndLegend(*painter, plot);
+  if (selected) DrawAxisMarkers(*painter, plot);
+}
+
+QString PaneDecorations::LegendText(size_t item) const {
+  const TMyChart& model = pane_.model();
+  const std::string& title = model.LegendItems[item].text;
+  if (!cursor_point || item >= model.series.size()) return QString::fromStdString(title);
+  const std::vector<double>& values = model.series[item]->values;
+  const size_t point = static_cast<size_t>(*cursor_point);
+  const bool has_value = point < values.size() && !std::isnan(values[point]);
+  const char separator = model.graph.ctx.formats.Current().decimal_separator;
+  return QString::fromStdString(title + " " + (has_value ? FormatGeneral(values[point], separator, 4) : "-"));
+}
+
+void PaneDecorations::DrawTitleAndLegend(QCPPainter& painter, const QRect& plot) {
+  const TMyChart& model = pane_.model();
+  painter.setAntialiasing(false);
+  if (!model.Title.empty()) {
+    painter.setFont(pane_.TitleFont());
+    painter.setPen(Qt::black);
+    const QFontMetrics fm(painter.font());
+    painter.drawText(plot.left(), plot.top() - fm.height() + fm.ascent(), QString::fromStdString(model.Title));
+  }
+  painter.setFont(pane_.LegendFont());
+  const QFontMetrics fm(painter.font());
+  int x = plot.right();
+  for (size_t i = model.LegendItems.size(); i-- > 0;) {
+    const LegendItem& item = model.LegendItems[i];
+    const QString text = LegendText(i);
+    const int width = fm.horizontalAdvance(text);
+    const int top = plot.top() - fm.height();
+    painter.setPen(Qt::black);
+    painter.drawText(x - width, top + fm.ascent(), text);
+    const int swatch_top = top + static_cast<int>(RoundHalfEven((fm.height() - item.swatch_height) / 2.0));
+    painter.fillRect(QRect(x - width - 13, swatch_top, 11, item.swatch_height), ToQColor(item.colour));
+    x -= width + 18;
+  }
+}
+
+// A line per series in the plot's top right corner, on a light box so that
+// lines and bars below do not hide it.
+void PaneDecorations::DrawRangeStats(QCPPainter& painter, const QRect& plot) {
+  const TMyChart& model = pane_.model();
+  const TChartView& view = *model.graph.view;
+  const FormatSettings& formats = model.graph.ctx.formats.Current();
+  const int first = static_cast<int>(std::ceil(model.bottom.min));
+  const int end = static_cast<int>(std::floor(model.bottom.max)) + 1;
+  QStringList lines;
+  for (const TMySeries* series : model.series)
+    lines << QString::fromStdString(StatsLine(series->title, StatsOf(*series, first, end), view, formats));
+  if (lines.isEmpty()) return;
+  painter.setFont(pane_.LegendFont());
+  const QFontMetrics fm(painter.font());
+  int width = 0;
+  for (const QString& line : lines) width = std::max(width, fm.horizontalAdvance(line));
+  const int pad = std::max(2, fm.height() / 6);
+  const QRect box(plot.right() - width - 2 * pad, plot.top() + 1, width + 2 * pad,
+                  static_cast<int>(lines.size()) * fm.height() + 2 * pad);
+  painter.setAntialiasing(false);
+  painter.fillRect(box.intersected(plot), QColor(255, 255, 255, 210));
+  painter.setPen(Qt::black);
+  for (int i = 0; i < lines.size(); ++i)
+    painter.drawText(box.left() + pad, box.top() + pad + i * fm.height() + fm.ascent(), lines[i]);
+}
+
+void PaneDecorations::DrawAxisMarkers(QCPPainter& painter, const QRect& plot) {
+  const int width = static_cast<int>(RoundHalfEven(pane_.width() / 100.0));
+  const QColor face = pane_.palette().color(QPalette::Button).darker(115);
+  if (axes.left_marker) painter.fillRect(QRect(2, plot.top(), width, plot.height()), face);
+  if (axes.right_marker) painter.fillRect(QRect(pane_.width() - (width + 2), plot.top(), width, plot.height()), face);
+}
+
+void PaneDecorations::DrawDirectionMarkers(QCPPainter& painter, const QRect& plot) {
+  const TMyChart& model = pane_.model();
+  for (const TMySeries* series : model.series) {
+    if (series->SpecialKind != 0 || series->values.empty()) continue;
+    const int count = static_cast<int>(series->values.size());
+    const int first = std::clamp(static_cast<int>(std::ceil(model.bottom.min)), 0, count - 1);
+    const int last = std::clamp(static_cast<int>(std::floor(model.bottom.max)), 0, count - 1);
+    const int y = plot.top() + 16;
+    painter.setAntialiasing(true);
+    for (const DirectionMarker& m : PlaceDirectionMarkers(series->values, first, last, plot.width())) {
+      const int x = static_cast<int>(std::lround(pane_.xAxis->coordToPixel(m.centre_point)));
+      painter.setPen(QPen(Qt::black, 1));
+      painter.setBrush(Qt::white);
+      painter.drawEllipse(QPoint(x, y), 12, 12);
+      const Vector2 v = DirectionVector(m.angle);
+      painter.setPen(QPen(Qt::red, 2));
+      painter.drawLine(QLineF(x, y, x + v.dx, y - v.dy));
+    }
+  }
+}
+
+}  // namespace sm
