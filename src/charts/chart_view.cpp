@@ -38,6 +38,12 @@ void TChartView::ScrollDays(int n) {
 
 void TChartView::ScrollScreens(int n) { ScrollDays(n * Days); }
 
+void TChartView::ScrollPoints(int n) {
+  NewFirst = FirstIndex + n;
+  NewEnd = EndIndex + n;
+  ApplyRange();
+}
+
 // The shown range is [NewFirst, NewEnd): whole days of 96 points, so that
 // asking twice for the same end or start gives the same range.
 void TChartView::ShowEndingAt(TDateTime date) {
@@ -55,14 +61,22 @@ void TChartView::ShowStartingAt(TDateTime date) {
 void TChartView::ZoomDates(bool out) {
   if (graph_.Charts.empty()) return;
   const DateAxis& axis = graph_.Charts.front()->bottom;
+  ZoomDatesAbout(out, (axis.min + axis.max) / 2);
+}
+
+void TChartView::ZoomDatesAbout(bool out, double anchor) {
+  if (graph_.Charts.empty()) return;
+  const DateAxis& axis = graph_.Charts.front()->bottom;
   const int shown = static_cast<int>(RoundHalfEven((axis.max - axis.min) / 96));
   int k = static_cast<int>(std::find_if(ZoomDays.begin(), ZoomDays.end(), [&](int d) { return d >= shown; }) -
                            ZoomDays.begin());
   k = std::clamp(out ? k + 1 : k - 1, 0, static_cast<int>(ZoomDays.size()) - 1);
   const int d = ZoomDays[static_cast<size_t>(k)];
   if (d == shown) return;
-  const int half = (shown - d) / 2;
-  NewFirst = static_cast<int>(RoundHalfEven(axis.min)) + 96 * half;
+  // The anchor's share of the axis stays; the first day moves by whole days.
+  const double share = axis.max > axis.min ? std::clamp((anchor - axis.min) / (axis.max - axis.min), 0.0, 1.0) : 0.5;
+  const int days_in = static_cast<int>(Truncate(share * (shown - d)));
+  NewFirst = static_cast<int>(RoundHalfEven(axis.min)) + 96 * days_in;
   NewEnd = NewFirst + 96 * d;
   ApplyRange();
 }

@@ -34,9 +34,15 @@ class TChartView {
   void RefreshFromAxis(const TMyChart& pane);
   void ScrollDays(int n);
   void ScrollScreens(int n);
+  // Moves the range by n points (a drag); whole days are not kept.
+  void ScrollPoints(int n);
   void ShowEndingAt(TDateTime date);
   void ShowStartingAt(TDateTime date);
   void ZoomDates(bool out);
+  // The next zoom step about a point of the range: the point keeps its
+  // place on the axis as near as whole days allow (the wheel under the
+  // pointer). ZoomDates zooms about the middle.
+  void ZoomDatesAbout(bool out, double anchor);
   // Shows [NewFirst, NewEnd): shifted into the logged days, stored as the
   // view status, reloaded when the loaded points do not cover it.
   void ApplyRange();

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QResizeEvent>
 #include <algorithm>
@@ -124,10 +125,16 @@ void ChartFrame::ShowGraph(TGraphObject* graph) {
     auto pane = std::make_unique<ChartPane>(*model, *graph_->view, this);
     ChartPane* p = pane.get();
     p->setMouseTracking(true);
+    p->setFocusPolicy(Qt::ClickFocus);  // for the keys
     connect(p, &QCustomPlot::mousePress, this, [this, p](QMouseEvent* e) {
-      PanePressed(*p, e->button(), e->pos(), e->globalPosition().toPoint());
+      PanePressed(*p, e->button(), e->pos(), e->globalPosition().toPoint(), e->modifiers());
     });
     connect(p, &QCustomPlot::mouseMove, this, [this, p](QMouseEvent* e) { PaneMoved(*p, e->pos()); });
+    connect(p, &QCustomPlot::mouseRelease, this, [this] { drag_.reset(); });
+    connect(p, &QCustomPlot::mouseWheel, this, [this, p](QWheelEvent* e) {
+      const QPoint delta = e->angleDelta();
+      PaneWheel(*p, e->position().toPoint(), delta.y() != 0 ? delta.y() : delta.x(), e->modifiers());
+    });
     p->installEventFilter(this);  // leaving the pane clears the read-out
     panes_.push_back(std::move(pane));
   }
@@ -200,20 +207,30 @@ void ChartFrame::MoveDateLabelOnto(ChartPane& pane) {
   date_label_->raise();
 }
 
-void ChartFrame::PanePressed(ChartPane& pane, Qt::MouseButton button, QPoint at, QPoint global) {
+void ChartFrame::PanePressed(ChartPane& pane, Qt::MouseButton button, QPoint at, QPoint global,
+                             Qt::KeyboardModifiers modifiers) {
   if (button == Qt::RightButton) cross_hair_.SetEnabled(false);
   const auto it = std::find_if(panes_.begin(), panes_.end(), [&](const auto& p) { return p.get() == &pane; });
   if (it == panes_.end()) return;
   SelectPane(static_cast<int>(it - panes_.begin()));
   ApplyAxisSelection(at.x() < pane.width() / 2, true);
   MoveDateLabelOnto(pane);
-  if (button == Qt::LeftButton)
+  // The middle button, or the left one with Ctrl, drags the range along.
+  const bool drag = button == Qt::MiddleButton || (button == Qt::LeftButton && (modifiers & Qt::ControlModifier));
+  if (drag) {
+    cross_hair_.SetEnabled(false);
+    drag_ = Drag{&pane, at.x(), graph_->view->PointDate(graph_->view->FirstIndex)};
+  } else if (button == Qt::LeftButton)
     cross_hair_.SetEnabled(!cross_hair_.Enabled);
   else if (button == Qt::RightButton && !global.isNull())
     pane_menu_->popup(global);
 }
 
 void ChartFrame::PaneMoved(ChartPane& pane, QPoint at) {
+  if (drag_ && drag_->pane == &pane) {
+    DragTo(at.x());
+    return;
+  }
   if (date_label_->property("pane").value<void*>() != &pane) MoveDateLabelOnto(pane);
   TMyChart& model = pane.model();
   StatusUpdate status;
@@ -239,6 +256,55 @@ void ChartFrame::PaneMoved(ChartPane& pane, QPoint at) {
   if (!QApplication::overrideCursor()) cross_hair_.MoveTo(at.x(), at.y(), &model);
 }
 
+void ChartFrame::DragTo(int x) {
+  // Whole points: the point that was under the pointer stays under it, as
+  // far as the loaded points reach (beyond them whole days are loaded).
+  const ChartPane& pane = *drag_->pane;
+  TChartView& view = *graph_->view;
+  const int moved = static_cast<int>(RoundHalfEven(pane.PointAt(drag_->x) - pane.PointAt(x)));
+  const int n = view.PointOf(drag_->first) + moved - view.FirstIndex;
+  if (n == 0) return;
+  host_.RunGuarded([&] { RangeCommand([n](TChartView& v) { v.ScrollPoints(n); }); });
+}
+
+void ChartFrame::PaneWheel(ChartPane& pane, QPoint at, int delta, Qt::KeyboardModifiers modifiers) {
+  if (!HasView()) return;
+  // A notch is 120; fine-grained wheels add up to one.
+  wheel_delta_ += delta;
+  const int steps = wheel_delta_ / 120;
+  wheel_delta_ %= 120;
+  if (steps == 0) return;
+  DisableCrossHair();
+  const bool out = steps < 0;
+  host_.RunGuarded([&] {
+    if (modifiers & Qt::ShiftModifier) {
+      const auto it = std::find_if(panes_.begin(), panes_.end(), [&](const auto& p) { return p.get() == &pane; });
+      if (it != panes_.end() && &Selected() != &pane) SelectPane(static_cast<int>(it - panes_.begin()));
+      for (int i = 0; i < std::abs(steps); ++i)
+        ValueAxisCommand([out](TMyChart& p, bool right) { ZoomY(p, out, right); });
+      return;
+    }
+    const double anchor = pane.PointAt(at.x());
+    for (int i = 0; i < std::abs(steps); ++i)
+      RangeCommand([out, anchor](TChartView& v) { v.ZoomDatesAbout(out, anchor); });
+  });
+}
+
+bool ChartFrame::HandleKey(const QKeyEvent& key) {
+  static const std::pair<int, const char*> keys[] = {
+      {Qt::Key_Left, "SlowBack"},     {Qt::Key_Right, "SlowFwd"},    {Qt::Key_PageUp, "FastBack"},
+      {Qt::Key_PageDown, "FastFwd"},  {Qt::Key_Plus, "XZoomIn"},     {Qt::Key_Equal, "XZoomIn"},
+      {Qt::Key_Minus, "XZoomOut"},
+  };
+  if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
+  for (const auto& [code, name] : keys)
+    if (key.key() == code) {
+      command(name)->trigger();
+      return true;
+    }
+  return false;
+}
+
 void ChartFrame::PointerOutside() {
   ClearReadOut(graph_ && graph_->DayNumbering);
   cross_hair_.SetActive(false);
@@ -256,6 +322,7 @@ void ChartFrame::ClearReadOut(bool message_too) {
 }
 
 bool ChartFrame::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress && HasView() && HandleKey(static_cast<QKeyEvent&>(*event))) return true;
   if (event->type() == QEvent::Leave && HasView()) {
     PointerOutside();
     cross_hair_.MoveTo(-1, -1, nullptr);

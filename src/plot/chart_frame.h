@@ -19,6 +19,7 @@
 #include "charts/print_layout.h"
 
 class QAction;
+class QKeyEvent;
 class QLabel;
 class QMenu;
 class QCPPainter;
@@ -121,8 +122,15 @@ class ChartFrame : public QWidget, private CrossHairCanvas {
   QImage PageImage(QSize size);
 
   // Pointer events of a pane, in its coordinates.
-  void PanePressed(ChartPane& pane, Qt::MouseButton button, QPoint at, QPoint global);
+  void PanePressed(ChartPane& pane, Qt::MouseButton button, QPoint at, QPoint global,
+                   Qt::KeyboardModifiers modifiers = Qt::NoModifier);
   void PaneMoved(ChartPane& pane, QPoint at);
+  // The wheel zooms the date axis about the pointer a step a notch; with
+  // Shift the selected value axis.
+  void PaneWheel(ChartPane& pane, QPoint at, int delta, Qt::KeyboardModifiers modifiers);
+  // Left and Right a day, Page Up and Page Down a screen, + and - a zoom
+  // step; false for other keys.
+  bool HandleKey(const QKeyEvent& key);
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -153,6 +161,8 @@ class ChartFrame : public QWidget, private CrossHairCanvas {
   void RangeCommand(const std::function<void(TChartView&)>& operation);
   void ValueAxisCommand(const std::function<void(TMyChart&, bool right_selected)>& operation);
   void ScrollOneDay(int n);
+  // Moves the range along with a drag that reached x.
+  void DragTo(int x);
   void ToggleSingle();
   std::vector<ChartPane*> ShownPanes() const;
   // Stacks the shown panes on a page or picture and draws each with its
@@ -175,6 +185,15 @@ class ChartFrame : public QWidget, private CrossHairCanvas {
   std::vector<QAction*> commands_;
   PrintDialogRunner print_dialog_;
   QPrinter* printer_ = nullptr;
+  // A drag of the range: the pane, where it began and the first time shown
+  // then (point indices change when the range is loaded again).
+  struct Drag {
+    const ChartPane* pane;
+    int x;
+    TDateTime first;
+  };
+  std::optional<Drag> drag_;
+  int wheel_delta_ = 0;
 };
 
 }  // namespace sm

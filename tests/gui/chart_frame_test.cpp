@@ -10,7 +10,9 @@
 #include <QDateEdit>
 #include <QImage>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
@@ -294,6 +296,76 @@ TEST_F(ChartPage, NavigationCommandsAndDateFieldsMoveTheRange) {
   EXPECT_EQ(w().start_field()->date(), QDate(2026, 6, 6));
   EXPECT_EQ(view().PointDate(view().FirstIndex), *TryStrToDate("2026-06-06", FixedFormats()));
   EXPECT_EQ(view().Days, 4);
+}
+
+TEST_F(ChartPage, WheelDragAndKeysMoveTheRange) {
+  ChartPane& p = pane(1);
+  auto wheel = [&](QPoint at, int delta, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWheelEvent event(at, p.mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, modifiers, Qt::NoScrollPhase,
+                      false);
+    QApplication::sendEvent(&p, &event);
+  };
+  auto key = [&](int code) {
+    QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier);
+    QApplication::sendEvent(&p, &press);
+  };
+  const int first = view().FirstIndex;
+  ASSERT_EQ(view().Days, 7);
+  // A notch up over the plot's last seventh zooms in to 4 days about the
+  // pointer: the last 4 days of the 7 stay (3 days in, truncated from 6/7 x 3).
+  wheel(InsidePlot(p, 13.0 / 14), 120);
+  EXPECT_EQ(view().Days, 4);
+  EXPECT_EQ(view().FirstIndex, first + 2 * 96);
+  // Half a notch does nothing until the other half comes.
+  wheel(InsidePlot(p, 0.5), -60);
+  EXPECT_EQ(view().Days, 4);
+  wheel(InsidePlot(p, 0.5), -60);
+  EXPECT_EQ(view().Days, 7);
+
+  // Zoomed in to 4 of the 7 days loaded, a middle-button drag of a quarter
+  // of the plot to the right shows earlier points by a quarter of the
+  // range, in whole points and without loading.
+  wheel(InsidePlot(p, 0.5), 120);
+  ASSERT_EQ(view().Days, 4);
+  const int before = view().FirstIndex;
+  ASSERT_GE(before, 96);
+  const int points = view().EndIndex - view().FirstIndex;
+  const int version = frame().graph()->data_version;
+  auto drag = [&](QPoint from, QPoint to, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
+    QMouseEvent press(QEvent::MouseButtonPress, from, p.mapToGlobal(from), button, button, modifiers);
+    QApplication::sendEvent(&p, &press);
+    QMouseEvent move(QEvent::MouseMove, to, p.mapToGlobal(to), Qt::NoButton, button, modifiers);
+    QApplication::sendEvent(&p, &move);
+    QMouseEvent release(QEvent::MouseButtonRelease, to, p.mapToGlobal(to), button, Qt::NoButton, modifiers);
+    QApplication::sendEvent(&p, &release);
+  };
+  drag(InsidePlot(p, 0.5), InsidePlot(p, 0.75), Qt::MiddleButton, Qt::NoModifier);
+  EXPECT_NEAR(view().FirstIndex, before - points / 4, 2);
+  EXPECT_EQ(view().EndIndex - view().FirstIndex, points);
+  EXPECT_EQ(frame().graph()->data_version, version);
+  EXPECT_FALSE(frame().cross_hair().Enabled);
+  // Ctrl and the left button drag too, back again; the cross-hair stays off.
+  drag(InsidePlot(p, 0.75), InsidePlot(p, 0.5), Qt::LeftButton, Qt::ControlModifier);
+  EXPECT_NEAR(view().FirstIndex, before, 2);
+  EXPECT_FALSE(frame().cross_hair().Enabled);
+
+  // Keys: a day, a screen, a zoom step (the range may be loaded anew, so
+  // by dates).
+  auto first_shown = [&] { return view().PointDate(view().FirstIndex); };
+  const TDateTime after_drag = first_shown();
+  key(Qt::Key_Left);
+  EXPECT_NEAR(first_shown(), after_drag - 1, 1e-9);
+  key(Qt::Key_PageUp);
+  EXPECT_NEAR(first_shown(), after_drag - 1 - 4, 1e-9);
+  key(Qt::Key_Minus);
+  EXPECT_EQ(view().Days, 7);
+
+  // Shift and the wheel zoom the selected value axis of the pane.
+  QCPAxis* axis = frame().right_axis_selected() ? p.yAxis2 : p.yAxis;
+  const QCPRange shown = axis->range();
+  wheel(InsidePlot(p, 0.5), 120, Qt::ShiftModifier);
+  EXPECT_LT(axis->range().size(), shown.size());
+  EXPECT_EQ(view().Days, 7);
 }
 
 TEST_F(ChartPage, SinglePaneAndBack) {
