@@ -1,6 +1,7 @@
 #include "logdata/csv_import.h"
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 #include "core/files.h"
@@ -211,15 +212,15 @@ std::vector<std::string> ColumnIds(const std::string& path, const std::vector<st
   return ids;
 }
 
-void WriteDescription(const SiteDescriptionFile& d, const std::vector<SeriesDescription>& added) {
-  if (!d.exists) {
-    WriteFileAtomically(d.path, FormatSiteDescription(d.site));
-  } else if (!added.empty()) {
-    std::string text = d.text;
-    if (!text.empty() && text.back() != '\n') text += "\r\n";
-    for (const SeriesDescription& s : added) text += FormatSeriesLine(s) + "\r\n";
-    WriteFileAtomically(d.path, text);
-  }
+// The site description with the series the import adds; nothing when it
+// stays as it is.
+std::optional<std::string> NewDescription(const SiteDescriptionFile& d, const std::vector<SeriesDescription>& added) {
+  if (!d.exists) return FormatSiteDescription(d.site);
+  if (added.empty()) return std::nullopt;
+  std::string text = d.text;
+  if (!text.empty() && text.back() != '\n') text += "\r\n";
+  for (const SeriesDescription& s : added) text += FormatSeriesLine(s) + "\r\n";
+  return text;
 }
 
 }  // namespace
@@ -256,8 +257,8 @@ CsvImportResult ImportCsvFile(const std::string& csv_path, const std::string& si
   DataFileStage stage(folder, result.proc_id);
   const LogMillis local_to_utc = options.local_times ? HoursToMillis(d.site.utc_offset_hours) : 0;
   result.records = StageRecords(csv_path, layout, ids, local_to_utc, stage, progress);
-  if (site_ini_changed) site_ini.Save();
-  WriteDescription(d, added);
+  if (site_ini_changed) stage.AddFile(FileNameOf(site_ini.Path()), site_ini.ToText());
+  if (auto text = NewDescription(d, added)) stage.AddFile(FileNameOf(d.path), *text);
   stage.Commit();
   new_folders.Keep();
   progress.To(100);

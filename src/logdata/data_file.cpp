@@ -115,9 +115,11 @@ std::optional<std::pair<int, std::vector<int64_t>>> DecimalMantissas(const std::
 std::string EncodeSeries(const DataColumn& c) {
   const size_t n = c.present.size();
   std::vector<double> logged;
+  logged.reserve(n);
   for (size_t i = 0; i < n; ++i)
     if (c.present[i] == 1) logged.push_back(c.values[i]);
   ByteWriter w;
+  w.Buffer().reserve(n * 2 + 16);  // most steps take a byte or two
   if (logged.size() == n) {
     w.U8(kAllPresent);
   } else {

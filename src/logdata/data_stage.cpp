@@ -74,9 +74,15 @@ size_t DataFileStage::FileCount() const {
   return n;
 }
 
+void DataFileStage::AddFile(const std::string& name, std::string_view bytes) {
+  WriteFileUnsynced(JoinPath(stage_, name), bytes);
+  other_files_.push_back(name);
+}
+
 void DataFileStage::Commit() {
-  if (days_.empty()) return;
+  if (days_.empty() && other_files_.empty()) return;
   SyncFileSystemOf(stage_);
+  for (const std::string& name : other_files_) RenameFile(JoinPath(stage_, name), JoinPath(folder_, name));
   for (const auto& [day, entry] : days_)
     for (const std::string& name : entry.staged) RenameFile(JoinPath(stage_, name), JoinPath(folder_, name));
   SyncFolder(folder_);

@@ -1,5 +1,6 @@
-// New data files of a site folder, written into a hidden folder inside it
-// first and moved into place together by Commit. Until then the site's own
+// New data files of a site folder (and the other files of the site that
+// change with them), written into a hidden folder inside it first and moved
+// into place together by Commit. Until then the site's own
 // files stay exactly as they were; without Commit (a bad line further on,
 // an error) nothing of the stage remains.
 #pragma once
@@ -7,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "logdata/data_file.h"
@@ -29,7 +31,11 @@ class DataFileStage {
   // file that cannot be read, so a damaged day is never rewritten from part
   // of its data.
   void AddDay(const DataRecords& day);
-  size_t FileCount() const;
+  size_t FileCount() const;  // data files staged
+
+  // Another file of the site (site.ini, the site description), put in place
+  // before the data files.
+  void AddFile(const std::string& name, std::string_view bytes);
 
   // Makes every staged file durable (one sync of the file system), renames
   // them into place and then removes the site files they replace.
@@ -45,6 +51,7 @@ class DataFileStage {
   std::string folder_, proc_id_, stage_;
   std::map<int64_t, std::vector<std::string>> site_days_;  // the site's files by day, listed once
   std::map<int64_t, Day> days_;
+  std::vector<std::string> other_files_;
 };
 
 }  // namespace sm
