@@ -1,8 +1,9 @@
 #!/bin/bash
 # Builds the Release benchmark programs, generates the two-year site of 64
 # series at 5 minutes, and prints the figures of the log manager: open,
-# range load and export timings, the pandas comparison, peak memory of
-# opening the site, and the data files' sizes.
+# range load and export timings, the pandas comparisons (export, and the
+# CSV import of a year of 32 series), peak memory of opening the site, and
+# the data files' sizes.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=${BUILD:-build-logdata-rel}
@@ -23,6 +24,9 @@ SM_BENCH_SITE="$site" "$build/bench/logdata/logdata_bench" --benchmark_min_time=
 
 echo "== export against pandas"
 /usr/bin/python3 bench/logdata/pandas_compare.py "$build/src/tools/smtool" "$site" "$work"
+
+echo "== CSV import against pandas"
+/usr/bin/python3 bench/logdata/pandas_import_compare.py "$build/src/tools/smtool" "$work/import"
 
 echo "== peak memory of opening the site (smtool span)"
 STALLMINDER_REGISTRY="$work/registry.ini" XDG_DATA_HOME="$work/share" \

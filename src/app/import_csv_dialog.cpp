@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -16,24 +17,22 @@
 #include "core/files.h"
 #include "core/text.h"
 #include "logdata/csv_date_time.h"
+#include "logdata/csv_file_lines.h"
 
 namespace sm {
 namespace {
 
 constexpr size_t kPreviewLines = 20;
-// A file larger than this is not taken in by the window (smtool has no such
-// bound on what it streams through).
-constexpr size_t kMaxFileBytes = 256u << 20;
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
-std::string FirstLines(const std::string& text, size_t count) {
-  size_t end = 0;
-  for (size_t n = 0; n < count && end != std::string::npos; ++n) {
-    end = text.find('\n', end);
-    if (end != std::string::npos) ++end;
-  }
-  return end == std::string::npos ? text : text.substr(0, end);
+// Throws naming the path when the file cannot be read.
+std::string FirstLines(const std::string& path, size_t count) {
+  CsvFileLines lines(path);
+  std::string text;
+  std::string_view line;
+  for (size_t n = 0; n < count && lines.Next(line); ++n) text.append(line).append("\n");
+  return text;
 }
 
 }  // namespace
@@ -88,6 +87,11 @@ TImportCsvDlg::TImportCsvDlg(AppContext& ctx, QWidget* parent) : QDialog(parent)
   target_layout->addLayout(new_row);
   layout->addWidget(target);
 
+  barProgress = new QProgressBar(this);
+  barProgress->setRange(0, 100);
+  barProgress->setValue(0);
+  layout->addWidget(barProgress);
+
   auto* buttons = new QDialogButtonBox(this);
   buttImport = buttons->addButton("&Import", QDialogButtonBox::AcceptRole);
   buttons->addButton("Cancel", QDialogButtonBox::RejectRole);
@@ -110,13 +114,12 @@ bool TImportCsvDlg::Prepare(const std::string& csv_path, const std::string& open
   path_ = csv_path;
   open_site_ = open_site;
   try {
-    text_ = ReadFileBytes(csv_path);
-    if (text_.size() > kMaxFileBytes) throw std::runtime_error(csv_path + " is larger than the window imports; use smtool import-csv");
+    edPreview->setPlainText(Q(FirstLines(csv_path, kPreviewLines)));
   } catch (const std::exception& e) {
     ctx_.ui.ShowMessage(e.what(), MessageKind::Error, kButtonOk);
     return false;
   }
-  edPreview->setPlainText(Q(FirstLines(text_, kPreviewLines)));
+  barProgress->setValue(0);
   rbOpenSite->setText(Q(open_site.empty() ? std::string("The open site (none is open)") :
                                             "The open site " + FileNameOf(AbsoluteFolder(open_site))));
   rbOpenSite->setEnabled(!open_site.empty());
@@ -152,7 +155,8 @@ CsvLayoutOptions TImportCsvDlg::LayoutOptions() const {
 void TImportCsvDlg::Redetect() {
   if (filling_) return;
   try {
-    const CsvLayoutInfo info = DetectCsvLayout(text_, LayoutOptions());
+    CsvFileLines lines(path_);
+    const CsvLayoutInfo info = DetectCsvLayout(lines, LayoutOptions());
     lblLayout->setText(Q(info.Describe()));
     filling_ = true;
     if (cbxTimeColumn->count() == 1) {
@@ -197,7 +201,10 @@ bool TImportCsvDlg::Import() {
     BusyScope busy(ctx_.ui);
     ctx_.ui.ShowStatus("Importing " + path_ + "...");
     CreateDirectories(folder);
-    result_ = ImportCsvFile(path_, folder, Options());
+    result_ = ImportCsvFile(path_, folder, Options(), [this](int percent) {
+      barProgress->setValue(percent);
+      barProgress->repaint();  // painted now: the import holds the event loop
+    });
     ctx_.ui.ShowStatus("");
   } catch (const std::exception& e) {
     ctx_.ui.ShowStatus("");

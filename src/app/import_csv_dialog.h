@@ -1,6 +1,7 @@
 // "Import CSV": the first lines of a CSV file, the layout detected in it
 // (time column, date form, delimiter, decimal mark, series kept), each open
-// to a change, and the site that takes the records.
+// to a change, the site that takes the records, and the import's progress.
+// The file is read afresh for each detection, never held whole.
 #pragma once
 
 #include <QDialog>
@@ -16,6 +17,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
+class QProgressBar;
 class QPushButton;
 class QRadioButton;
 
@@ -26,9 +28,9 @@ class TImportCsvDlg : public QDialog {
  public:
   TImportCsvDlg(AppContext& ctx, QWidget* parent);
 
-  // Reads the file and detects its layout; `open_site` is the folder of the
-  // open site (empty when none). False, with the reason shown, when the
-  // file cannot be read.
+  // Shows the file's first lines and detects its layout; `open_site` is the
+  // folder of the open site (empty when none). False, with the reason
+  // shown, when the file cannot be read.
   bool Prepare(const std::string& csv_path, const std::string& open_site);
   // The options the controls stand for.
   CsvImportOptions Options() const;
@@ -48,6 +50,7 @@ class TImportCsvDlg : public QDialog {
   QRadioButton* rbOpenSite = nullptr;
   QRadioButton* rbNewSite = nullptr;
   QLineEdit* edNewSite = nullptr;
+  QProgressBar* barProgress = nullptr;  // how far the import has come
   QPushButton* buttImport = nullptr;
 
  private:
@@ -57,7 +60,6 @@ class TImportCsvDlg : public QDialog {
 
   AppContext& ctx_;
   std::string path_;
-  std::string text_;
   std::string open_site_;
   std::optional<CsvImportResult> result_;
   bool filling_ = false;

@@ -33,6 +33,18 @@ void WriteAll(int fd, std::string_view bytes, const std::string& path) {
   }
 }
 
+// Writes everything to a file just opened (fd -1: it could not be); the
+// file is closed when that fails.
+void WriteOpenedFile(int fd, std::string_view bytes, const std::string& path) {
+  if (fd < 0) throw FileError("Cannot write", path);
+  try {
+    WriteAll(fd, bytes, path);
+  } catch (...) {
+    ::close(fd);
+    throw;
+  }
+}
+
 // Temporary files of a target are "." + name + "." + six characters.
 bool IsTemporaryOf(std::string_view entry, std::string_view name) {
   return entry.size() == name.size() + 8 && entry[0] == '.' && entry.substr(1, name.size()) == name &&
@@ -55,6 +67,8 @@ void RemoveStaleTemporaries(const std::string& folder, const std::string& name) 
   ::closedir(dir);
 }
 
+}  // namespace
+
 void SyncFolder(const std::string& folder) {
   int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
   if (fd >= 0) {
@@ -62,8 +76,6 @@ void SyncFolder(const std::string& folder) {
     ::close(fd);
   }
 }
-
-}  // namespace
 
 bool FileExists(const std::string& path) {
   struct stat st;
@@ -178,15 +190,38 @@ void WriteLinesAtomically(const std::string& path, const std::vector<std::string
   WriteFileAtomically(path, bytes);
 }
 
+void WriteFileUnsynced(const std::string& path, std::string_view bytes, unsigned mode) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  WriteOpenedFile(fd, bytes, path);
+  ::fchmod(fd, static_cast<mode_t>(mode));
+  if (::close(fd) != 0) throw FileError("Cannot write", path);
+}
+
+void SyncFileSystemOf(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw FileError("Cannot open", path);
+  const bool synced = ::syncfs(fd) == 0;
+  const int saved = errno;
+  ::close(fd);
+  errno = saved;
+  if (!synced) throw FileError("Cannot write", path);
+}
+
+void RenameFile(const std::string& from, const std::string& to) {
+  if (::rename(from.c_str(), to.c_str()) != 0) throw FileError("Cannot write", to);
+}
+
+bool RemoveFolderTree(const std::string& folder) {
+  std::error_code error;
+  std::filesystem::remove_all(folder, error);
+  return !PathExists(folder);
+}
+
+bool RemoveEmptyFolder(const std::string& folder) { return ::rmdir(folder.c_str()) == 0; }
+
 void AppendToFile(const std::string& path, std::string_view bytes) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) throw FileError("Cannot write", path);
-  try {
-    WriteAll(fd, bytes, path);
-  } catch (...) {
-    ::close(fd);
-    throw;
-  }
+  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  WriteOpenedFile(fd, bytes, path);
   ::close(fd);
 }
 

@@ -46,6 +46,18 @@ class AtomicFileWriter {
   int fd_ = -1;
 };
 
+// Many files that commit together (see DataFileStage): each is written
+// without a sync, then one SyncFileSystemOf makes them all durable before
+// they are renamed into place. Each throws std::runtime_error naming the path.
+void WriteFileUnsynced(const std::string& path, std::string_view bytes, unsigned mode = 0644);
+void SyncFileSystemOf(const std::string& path);
+void RenameFile(const std::string& from, const std::string& to);
+void SyncFolder(const std::string& folder);
+// Removes a folder and everything in it; true when it is gone afterwards.
+bool RemoveFolderTree(const std::string& folder);
+// Removes a folder only when it is empty.
+bool RemoveEmptyFolder(const std::string& folder);
+
 // Appends bytes at the end of a file, creating it when missing. Throws
 // std::runtime_error naming the path.
 void AppendToFile(const std::string& path, std::string_view bytes);

@@ -6,6 +6,7 @@
 
 #include "core/formats.h"
 #include "core/text.h"
+#include "logdata/decimal_value.h"
 
 namespace sm {
 namespace {
@@ -61,11 +62,39 @@ CsvTable HeaderOf(const std::vector<std::string_view>& fields) {
   return t;
 }
 
+// "-ddd.ddd" of at most 15 digits, the way nearly every logged value is
+// written: the digits as an integer are exact in a double, and so is the
+// power of ten, so one division gives the nearest double, as from_chars
+// would. False for anything else, which from_chars then reads.
+bool ParsePlainDecimal(std::string_view text, double& value) {
+  constexpr int kMaxDigits = 15;
+  size_t k = text.front() == '-' ? 1 : 0;
+  int64_t digits = 0;
+  int count = 0, fraction = -1;
+  for (; k < text.size(); ++k) {
+    const char c = text[k];
+    if (c >= '0' && c <= '9') {
+      digits = digits * 10 + (c - '0');
+      ++count;
+      if (fraction >= 0) ++fraction;
+    } else if (c == '.' && fraction < 0 && count > 0) {
+      fraction = 0;
+    } else {
+      return false;
+    }
+  }
+  if (count == 0 || count > kMaxDigits || fraction == 0) return false;
+  const double magnitude = DecimalToDouble(digits, fraction < 0 ? 0 : fraction);
+  value = text.front() == '-' ? -magnitude : magnitude;
+  return true;
+}
+
 }  // namespace
 
 bool ParseCsvNumber(std::string_view text, double& value) {
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
   if (text.empty()) return false;
+  if (ParsePlainDecimal(text, value)) return true;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   return ec == std::errc() && end == text.data() + text.size() && IsSingleRange(value);
 }

@@ -1,7 +1,7 @@
 #include "logdata/csv_import.h"
 
 #include <algorithm>
-#include <numeric>
+#include <optional>
 #include <stdexcept>
 
 #include "core/files.h"
@@ -9,7 +9,10 @@
 #include "core/ini_file.h"
 #include "core/text.h"
 #include "logdata/csv_data.h"
+#include "logdata/csv_day_records.h"
+#include "logdata/csv_file_lines.h"
 #include "logdata/csv_layout.h"
+#include "logdata/data_stage.h"
 #include "logdata/data_writer.h"
 #include "logdata/site_description.h"
 #include "logdata/site_log.h"
@@ -17,31 +20,116 @@
 namespace sm {
 namespace {
 
-struct CsvFile {
-  CsvTable table;
-  std::vector<uint8_t> utc_rows;     // rows whose time carried its own offset
-  std::vector<LogMillis> utc_times;  // per row, once the site's offset is known
-  std::string layout;                // the detection line
-  bool export_layout = false;
+// Shares of the whole import: the pass that finds the layout, then the pass
+// that reads and stages the records; the commit takes the rest.
+constexpr int kLayoutFoundPercent = 30;
+constexpr int kStagedPercent = 95;
+
+class ProgressReport {
+ public:
+  explicit ProgressReport(const ImportProgress& told) : told_(told) {}
+
+  void To(int percent) {
+    if (!told_ || percent <= last_) return;
+    last_ = percent;
+    told_(percent);
+  }
+  // A pass over the file, going from `from` to `to` percent as it is read.
+  void Follow(CsvFileLines& lines, int from, int to) {
+    const uint64_t size = lines.size();
+    if (size == 0) return;
+    lines.OnBlockRead([this, from, to, size](uint64_t read) {
+      To(from + static_cast<int>((to - from) * std::min(read, size) / size));
+    });
+  }
+
+ private:
+  const ImportProgress& told_;
+  int last_ = -1;
 };
 
-CsvFile ReadCsv(const std::string& path, const CsvImportOptions& options) {
-  const std::string text = ReadFileBytes(path);
+std::runtime_error AtLine(const std::string& path, size_t line, const std::string& what) {
+  return std::runtime_error(path + (line ? ":" + std::to_string(line) : "") + ": " + what);
+}
+
+CsvLayoutInfo DetectLayout(const std::string& path, const CsvLayoutOptions& options, ProgressReport& progress) {
+  CsvFileLines lines(path);
+  progress.Follow(lines, 0, kLayoutFoundPercent);
   try {
-    CsvLayoutInfo layout = DetectCsvLayout(text, options.layout);
-    CsvRead read = ReadCsvInLayout(text, layout);
-    return {std::move(read.table), std::move(read.utc_rows), {}, layout.Describe(), layout.export_layout};
+    return DetectCsvLayout(lines, options);
   } catch (const CsvError& e) {
-    throw std::runtime_error(path + ":" + std::to_string(e.line()) + ": " + e.what());
+    throw AtLine(path, e.line(), e.what());
   }
 }
 
-// Times without an offset of their own are the logger's local time when
-// `local_to_utc` is not 0.
-void SetUtcTimes(CsvFile& file, LogMillis local_to_utc) {
-  file.utc_times = file.table.times;
-  for (size_t r = 0; r < file.utc_times.size(); ++r)
-    if (file.utc_rows.empty() || !file.utc_rows[r]) file.utc_times[r] -= local_to_utc;
+// The file's records, read a second time in the layout found, staged day by
+// day. Times without an offset of their own are the logger's local time when
+// `local_to_utc` is not 0. Returns the number of records.
+size_t StageRecords(const std::string& path, const CsvLayoutInfo& layout, const std::vector<std::string>& ids,
+                    LogMillis local_to_utc, DataFileStage& stage, ProgressReport& progress) {
+  CsvFileLines lines(path);
+  progress.Follow(lines, kLayoutFoundPercent, kStagedPercent);
+  CsvDayRecords day(ids);
+  size_t records = 0;
+  auto stage_day = [&] {
+    const DataRecords& r = day.Records();
+    try {
+      stage.AddDay(r);
+    } catch (const RecordError& e) {
+      throw AtLine(path, day.LineOf(e.time()), e.what());
+    }
+    records += r.RecordCount();
+    day.Clear();
+  };
+  try {
+    CsvRecordReader reader(lines, layout);
+    while (reader.Next()) {
+      const int64_t t = MillisToUnixSeconds(reader.time() - (reader.has_offset() ? 0 : local_to_utc));
+      if (!IsRecordTime(t)) throw CsvError(reader.line(), "record time out of range");
+      if (!day.empty() && UtcDayOf(t) != day.day()) stage_day();
+      day.Add(t, reader.line(), reader.values(), reader.present());
+    }
+  } catch (const CsvError& e) {
+    throw AtLine(path, e.line(), e.what());
+  }
+  if (!day.empty()) stage_day();
+  return records;
+}
+
+// The folders an import makes for a new site, taken away again (with the
+// lock file, and only while empty) unless the import succeeds.
+class NewFolders {
+ public:
+  explicit NewFolders(const std::string& folder) {
+    for (std::string f = folder; !f.empty() && !DirectoryExists(f); f = ParentOf(f)) made_.push_back(f);
+  }
+  ~NewFolders() {
+    if (kept_ || made_.empty()) return;
+    DeleteFile(JoinPath(made_.front(), kFolderLockName));
+    for (const std::string& f : made_)
+      if (!RemoveEmptyFolder(f)) break;
+  }
+  NewFolders(const NewFolders&) = delete;
+  NewFolders& operator=(const NewFolders&) = delete;
+  void Keep() { kept_ = true; }
+
+ private:
+  static std::string ParentOf(std::string f) {
+    while (f.size() > 1 && f.back() == '/') f.pop_back();
+    size_t slash = f.rfind('/');
+    return slash == std::string::npos || slash == 0 ? std::string() : f.substr(0, slash);
+  }
+  std::vector<std::string> made_;  // the folder first, then its new parents
+  bool kept_ = false;
+};
+
+void CheckKinds(const std::string& csv_path, const std::vector<std::string>& names,
+                const CsvImportOptions& options) {
+  for (const auto& [name, ldt] : options.kinds) {
+    if (std::find(names.begin(), names.end(), name) == names.end())
+      throw std::runtime_error("--kind names " + name + ", which is not a series of " + csv_path);
+    if (ldt < 0 || ldt > 255) throw std::runtime_error("LDT byte of " + name + " must be 0 to 255");
+  }
 }
 
 std::string FolderName(const std::string& folder) {
@@ -93,11 +181,12 @@ int KindFor(const CsvImportOptions& options, const std::string& name) {
 
 // The identifier of each column: an existing series of that name, or a new
 // series whose identifier is its name. Errors name the header line.
-std::vector<std::string> ColumnIds(const std::string& path, const CsvTable& table, SiteDescriptionFile& d,
-                                   const CsvImportOptions& options, std::vector<SeriesDescription>& added) {
+std::vector<std::string> ColumnIds(const std::string& path, const std::vector<std::string>& names,
+                                   SiteDescriptionFile& d, const CsvImportOptions& options,
+                                   std::vector<SeriesDescription>& added) {
   const std::string header = path + ":1: ";
   std::vector<std::string> ids;
-  for (const std::string& name : table.names) {
+  for (const std::string& name : names) {
     auto known = std::find_if(d.site.series.begin(), d.site.series.end(),
                               [&](const SeriesDescription& s) { return IEquals(s.name, name); });
     if (known != d.site.series.end()) {
@@ -118,58 +207,33 @@ std::vector<std::string> ColumnIds(const std::string& path, const CsvTable& tabl
   for (size_t a = 0; a < ids.size(); ++a)
     for (size_t b = a + 1; b < ids.size(); ++b)
       if (ids[a] == ids[b])
-        throw std::runtime_error(header + "columns " + table.names[a] + " and " + table.names[b] +
+        throw std::runtime_error(header + "columns " + names[a] + " and " + names[b] +
                                  " are the same series");
   return ids;
 }
 
-// The file's rows as records at UTC times, ascending; of two lines at one
-// time the later wins.
-DataRecords ToRecords(const std::string& path, const CsvFile& file, const std::vector<std::string>& ids) {
-  const CsvTable& table = file.table;
-  std::vector<size_t> order(table.RowCount());
-  std::iota(order.begin(), order.end(), 0);
-  std::stable_sort(order.begin(), order.end(),
-                   [&](size_t a, size_t b) { return file.utc_times[a] < file.utc_times[b]; });
-  DataRecords r;
-  const size_t width = ids.size();
-  for (const std::string& id : ids) r.columns.push_back({id, {}, {}});
-  for (size_t k = 0; k < order.size(); ++k) {
-    const size_t row = order[k];
-    const int64_t t = MillisToUnixSeconds(file.utc_times[row]);
-    if (!IsRecordTime(t))
-      throw std::runtime_error(path + ":" + std::to_string(table.lines[row]) + ": record time out of range");
-    const bool same_time = !r.times.empty() && r.times.back() == t;
-    if (!same_time) {
-      r.times.push_back(t);
-      for (DataColumn& c : r.columns) {
-        c.values.push_back(0);
-        c.present.push_back(0);
-      }
-    }
-    for (size_t c = 0; c < width; ++c) {
-      if (!table.present[row * width + c]) continue;
-      r.columns[c].values.back() = table.values[row * width + c];
-      r.columns[c].present.back() = 1;
-    }
-  }
-  return r;
+// The site description with the series the import adds; nothing when it
+// stays as it is.
+std::optional<std::string> NewDescription(const SiteDescriptionFile& d, const std::vector<SeriesDescription>& added) {
+  if (!d.exists) return FormatSiteDescription(d.site);
+  if (added.empty()) return std::nullopt;
+  std::string text = d.text;
+  if (!text.empty() && text.back() != '\n') text += "\r\n";
+  for (const SeriesDescription& s : added) text += FormatSeriesLine(s) + "\r\n";
+  return text;
 }
 
 }  // namespace
 
 CsvImportResult ImportCsvFile(const std::string& csv_path, const std::string& site_folder,
-                              const CsvImportOptions& options) {
-  CsvFile file = ReadCsv(csv_path, options);
-  const CsvTable& table = file.table;
-  for (const auto& [name, ldt] : options.kinds) {
-    if (std::find(table.names.begin(), table.names.end(), name) == table.names.end())
-      throw std::runtime_error("--kind names " + name + ", which is not a series of " + csv_path);
-    if (ldt < 0 || ldt > 255) throw std::runtime_error("LDT byte of " + name + " must be 0 to 255");
-  }
-
+                              const CsvImportOptions& options, const ImportProgress& told) {
+  ProgressReport progress(told);
+  const CsvLayoutInfo layout = DetectLayout(csv_path, options.layout, progress);
+  CheckKinds(csv_path, layout.series_names, options);
   if (options.proc_id) CheckProcId(*options.proc_id, "the ProcID");
+
   const std::string folder = WithTrailingSlash(site_folder);
+  NewFolders new_folders(folder);
   if (!CreateDirectories(folder)) throw std::runtime_error("Cannot create folder " + folder);
   // Read, merge and write under one lock: a second writer would lose data.
   FolderLock lock(folder);
@@ -187,39 +251,22 @@ CsvImportResult ImportCsvFile(const std::string& csv_path, const std::string& si
                              ", not " + FormatOffsetHours(*options.utc_offset_hours));
   }
   std::vector<SeriesDescription> added;
-  std::vector<std::string> ids = ColumnIds(csv_path, table, d, options, added);
-  SetUtcTimes(file, options.local_times ? HoursToMillis(d.site.utc_offset_hours) : 0);
-  DataRecords records = ToRecords(csv_path, file, ids);
-  // "<path>:<line>: " of the first line holding a record of that UTC time.
-  auto path_line_of = [&](int64_t time) {
-    for (size_t r = 0; r < table.RowCount(); ++r)
-      if (MillisToUnixSeconds(file.utc_times[r]) == time)
-        return csv_path + ":" + std::to_string(table.lines[r]) + ": ";
-    return csv_path + ": ";
-  };
+  const std::vector<std::string> ids = ColumnIds(csv_path, layout.series_names, d, options, added);
 
-  DataWritePlan plan;
-  try {
-    plan = PlanDataWrite(folder, result.proc_id, records);
-  } catch (const RecordError& e) {
-    throw std::runtime_error(path_line_of(e.time()) + e.what());
-  }
+  // Every line is read and every day staged before the site changes at all.
+  DataFileStage stage(folder, result.proc_id);
+  const LogMillis local_to_utc = options.local_times ? HoursToMillis(d.site.utc_offset_hours) : 0;
+  result.records = StageRecords(csv_path, layout, ids, local_to_utc, stage, progress);
+  if (site_ini_changed) stage.AddFile(FileNameOf(site_ini.Path()), site_ini.ToText());
+  if (auto text = NewDescription(d, added)) stage.AddFile(FileNameOf(d.path), *text);
+  stage.Commit();
+  new_folders.Keep();
+  progress.To(100);
 
-  if (site_ini_changed) site_ini.Save();
-  if (!d.exists) {
-    WriteFileAtomically(d.path, FormatSiteDescription(d.site));
-  } else if (!added.empty()) {
-    std::string text = d.text;
-    if (!text.empty() && text.back() != '\n') text += "\r\n";
-    for (const SeriesDescription& s : added) text += FormatSeriesLine(s) + "\r\n";
-    WriteFileAtomically(d.path, text);
-  }
-  ApplyDataWritePlan(folder, plan);
-  result.records = records.RecordCount();
-  result.layout = file.layout;
-  result.export_layout = file.export_layout;
+  result.layout = layout.Describe();
+  result.export_layout = layout.export_layout;
   result.new_series = added.size();
-  result.files_written = plan.writes.size();
+  result.files_written = stage.FileCount();
   return result;
 }
 

@@ -1,9 +1,12 @@
 // Importing a CSV file (our export layout or another, see csv_layout.h)
 // into a site folder: site.ini and the site description are created or
-// extended, and the records merged into the data files. All or nothing: a
-// bad line stops the import before anything is written.
+// extended, and the records merged into the data files. The file is read
+// twice, a block at a time: once for its layout, once for its records, which
+// are merged and staged a day at a time (see DataFileStage). All or nothing:
+// a bad line stops the import before anything of the site is changed.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -32,9 +35,12 @@ struct CsvImportResult {
   bool export_layout = false;  // our own export: nothing was left to detection
 };
 
+// Told how far an import has come, in percent, rising to 100 at the end.
+using ImportProgress = std::function<void(int percent)>;
+
 // Throws std::runtime_error: "<csv path>:<line>: <what>" for a bad line,
 // other texts for a site that cannot take the data.
 CsvImportResult ImportCsvFile(const std::string& csv_path, const std::string& site_folder,
-                              const CsvImportOptions& options);
+                              const CsvImportOptions& options, const ImportProgress& progress = {});
 
 }  // namespace sm

@@ -43,81 +43,35 @@ bool IsTimeName(std::string_view name) {
   return false;
 }
 
-bool ParseValue(const std::string& text, char decimal, std::string& buffer, double& value) {
+bool ParseValue(std::string_view text, char decimal, std::string& buffer, double& value) {
   if (decimal == '.') return ParseCsvNumber(text, value);
-  if (text.find('.') != std::string::npos) return false;
-  buffer = text;
+  if (text.find('.') != std::string_view::npos) return false;
+  buffer.assign(text);
   for (char& c : buffer)
     if (c == ',') c = '.';
   return ParseCsvNumber(buffer, value);
 }
 
-// Reads the non-blank lines after the header, checking each for control
-// characters and its field count.
-class DataLines {
- public:
-  DataLines(std::string_view text, char delimiter) : cursor_(text), delimiter_(delimiter) {}
+// Nothing a further value could change: a column of numbers that held no
+// date first, or one whose dates settled on one form and carried a time.
+bool IsSettled(const ColumnScan& s) {
+  return s.any_number && (s.first_forms == 0 || ((s.forms & (s.forms - 1)) == 0 && s.any_time));
+}
 
-  // The header's fields; throws for a file without one.
-  std::vector<std::string> Header() {
-    std::string_view line;
-    while (cursor_.Next(line))
-      if (!IsBlankLine(line)) {
-        Split(line);
-        field_count_ = count_;
-        return {fields_.begin(), fields_.begin() + static_cast<ptrdiff_t>(count_)};
-      }
-    throw CsvError(1, "empty file");
-  }
-
-  // The next line of data (lines of nothing but empty fields are skipped).
-  bool Next() {
-    std::string_view line;
-    while (cursor_.Next(line)) {
-      if (IsBlankLine(line)) continue;
-      Split(line);
-      bool all_empty = true;
-      for (size_t k = 0; k < count_; ++k) all_empty = all_empty && fields_[k].empty();
-      if (all_empty) continue;
-      if (count_ != field_count_)
-        throw CsvError(line_number(), "expected " + std::to_string(field_count_) + " fields, found " +
-                                          std::to_string(count_));
-      return true;
-    }
-    return false;
-  }
-
-  const std::string& operator[](size_t k) const { return fields_[k]; }
-  size_t line_number() const { return cursor_.line_number(); }
-
- private:
-  void Split(std::string_view line) {
-    std::string control = ControlCharacterIn(line);
-    if (!control.empty()) throw CsvError(line_number(), "control character " + control + " in the line");
-    if (!SplitCsvLine(line, delimiter_, fields_, count_)) throw CsvError(line_number(), "unclosed quote");
-  }
-
-  CsvLineCursor cursor_;
-  char delimiter_;
-  std::vector<std::string> fields_;
-  size_t count_ = 0, field_count_ = 0;
-};
-
-std::vector<ColumnScan> ScanColumns(std::string_view text, const CsvLayoutInfo& layout, unsigned allowed_forms) {
-  DataLines lines(text, layout.delimiter);
-  lines.Header();
+std::vector<ColumnScan> ScanColumns(CsvDataLines& lines, const CsvLayoutInfo& layout, unsigned allowed_forms) {
   std::vector<ColumnScan> scans(layout.field_count);
   std::string buffer;
-  while (lines.Next()) {
-    for (size_t k = 0; k < scans.size(); ++k) {
-      const std::string& v = lines[k];
+  size_t needed = scans.size();  // the columns up to the last one not settled
+  while (lines.Next(needed)) {
+    for (size_t k = 0; k < needed; ++k) {
+      const std::string_view v = lines[k];
       if (v.empty()) continue;
       ColumnScan& s = scans[k];
       if (!s.any_value) {
         s.any_value = true;
         s.first_forms = s.forms = DateFormsOf(v) & allowed_forms;
         s.first_is_clock = ParseCsvTimeOfDay(v).has_value();
-      } else if (s.first_forms) {
+      } else if (s.forms & (s.forms - 1)) {  // more than one form left
         // A value that fits no form is reported by the reading pass.
         if (unsigned f = s.forms & DateFormsOf(v)) s.forms = f;
       }
@@ -128,6 +82,7 @@ std::vector<ColumnScan> ScanColumns(std::string_view text, const CsvLayoutInfo& 
       double value;
       if (!s.any_number) s.any_number = ParseValue(v, layout.decimal, buffer, value);
     }
+    while (needed > 0 && IsSettled(scans[needed - 1])) --needed;
   }
   return scans;
 }
@@ -235,26 +190,59 @@ std::string CsvLayoutInfo::Describe() const {
   return line;
 }
 
-CsvLayoutInfo DetectCsvLayout(std::string_view text, const CsvLayoutOptions& options) {
+CsvLayoutInfo DetectCsvLayout(CsvLines& text, const CsvLayoutOptions& options) {
   CsvLayoutInfo layout;
-  {
-    CsvLineCursor cursor(text);
-    std::string_view line;
-    while (cursor.Next(line) && IsBlankLine(line)) {
-    }
-    layout.delimiter = options.delimiter.value_or(DetectDelimiter(line));
-  }
+  CsvDataLines lines(text, options.delimiter);
+  layout.header = lines.Header();
+  layout.delimiter = lines.delimiter();
   layout.decimal = options.decimal.value_or(layout.delimiter == ';' ? ',' : '.');
-  layout.header = DataLines(text, layout.delimiter).Header();
   layout.field_count = layout.header.size();
   layout.export_layout = layout.delimiter == ',' && IsExportHeader(layout.header) && !options.time_column &&
                          !options.date_column;
   unsigned allowed = layout.export_layout ? kIsoDate : options.date_form.value_or(kAnyDateForm);
-  std::vector<ColumnScan> scans = ScanColumns(text, layout, allowed);
+  std::vector<ColumnScan> scans = ScanColumns(lines, layout, allowed);
   ChooseTimeColumns(layout, scans, options);
   ChooseDateForm(layout, scans[layout.date_field], options);
   ChooseSeries(layout, scans, options);
   return layout;
+}
+
+CsvLayoutInfo DetectCsvLayout(std::string_view text, const CsvLayoutOptions& options) {
+  CsvLineCursor lines(text);
+  return DetectCsvLayout(lines, options);
+}
+
+CsvRecordReader::CsvRecordReader(CsvLines& lines, const CsvLayoutInfo& layout)
+    : lines_(lines, layout.delimiter), layout_(layout), date_form_name_(DateFormName(layout.date_form)) {
+  lines_.Header();
+  values_.resize(layout.series_fields.size());
+  present_.resize(layout.series_fields.size());
+}
+
+bool CsvRecordReader::Next() {
+  if (!lines_.Next()) return false;
+  const size_t line = lines_.line_number();
+  const bool separate = layout_.time_field.has_value();
+  const std::string_view date_text = lines_[layout_.date_field];
+  std::optional<CsvDateTime> dt = ParseCsvDateTime(date_text, layout_.date_form);
+  if (!dt || (separate && dt->has_time))
+    throw CsvError(line, "bad date " + Quoted(date_text) + " (" + date_form_name_ + ")");
+  if (separate) {
+    const std::string_view clock_text = lines_[*layout_.time_field];
+    std::optional<LogMillis> clock = ParseCsvTimeOfDay(clock_text);
+    if (!clock) throw CsvError(line, "bad time " + Quoted(clock_text) + " (hh:mm or hh:mm:ss)");
+    dt->time += *clock;
+  }
+  time_ = dt->time;
+  has_offset_ = dt->has_offset;
+  for (size_t c = 0; c < layout_.series_fields.size(); ++c) {
+    const std::string_view v = lines_[layout_.series_fields[c]];
+    double value = 0;
+    if (!v.empty() && !ParseValue(v, layout_.decimal, buffer_, value)) throw CsvError(line, "bad number " + Quoted(v));
+    values_[c] = value;
+    present_[c] = v.empty() ? 0 : 1;
+  }
+  return true;
 }
 
 CsvRead ReadCsvInLayout(std::string_view text, const CsvLayoutInfo& layout) {
@@ -262,36 +250,16 @@ CsvRead ReadCsvInLayout(std::string_view text, const CsvLayoutInfo& layout) {
   CsvTable& t = read.table;
   t.layout = CsvLayout::Export;
   t.names = layout.series_names;
-  const bool separate = layout.time_field.has_value();
-  const std::string date_form = DateFormName(layout.date_form);
-  DataLines lines(text, layout.delimiter);
-  lines.Header();
-  std::string buffer;
+  CsvLineCursor lines(text);
+  CsvRecordReader records(lines, layout);
   bool any_utc = false;
-  while (lines.Next()) {
-    const size_t line = lines.line_number();
-    const std::string& date_text = lines[layout.date_field];
-    std::optional<CsvDateTime> dt = ParseCsvDateTime(date_text, layout.date_form);
-    if (!dt || (separate && dt->has_time))
-      throw CsvError(line, "bad date " + Quoted(date_text) + " (" + date_form + ")");
-    if (separate) {
-      const std::string& clock_text = lines[*layout.time_field];
-      std::optional<LogMillis> clock = ParseCsvTimeOfDay(clock_text);
-      if (!clock) throw CsvError(line, "bad time " + Quoted(clock_text) + " (hh:mm or hh:mm:ss)");
-      dt->time += *clock;
-    }
-    t.times.push_back(dt->time);
-    t.lines.push_back(line);
-    read.utc_rows.push_back(dt->has_offset ? 1 : 0);
-    any_utc = any_utc || dt->has_offset;
-    for (size_t k : layout.series_fields) {
-      const std::string& v = lines[k];
-      double value = 0;
-      if (!v.empty() && !ParseValue(v, layout.decimal, buffer, value))
-        throw CsvError(line, "bad number " + Quoted(v));
-      t.values.push_back(value);
-      t.present.push_back(v.empty() ? 0 : 1);
-    }
+  while (records.Next()) {
+    t.times.push_back(records.time());
+    t.lines.push_back(records.line());
+    read.utc_rows.push_back(records.has_offset() ? 1 : 0);
+    any_utc = any_utc || records.has_offset();
+    t.values.insert(t.values.end(), records.values().begin(), records.values().end());
+    t.present.insert(t.present.end(), records.present().begin(), records.present().end());
   }
   if (!any_utc) read.utc_rows.clear();
   return read;

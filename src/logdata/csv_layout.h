@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "logdata/csv_data.h"
+#include "logdata/csv_text.h"
 
 namespace sm {
 
@@ -44,11 +45,37 @@ struct CsvLayoutInfo {
   std::string Describe() const;
 };
 
-// Works out the layout from the whole text. Throws CsvError naming the line
-// of a problem (1 for the header and options).
+// Works out the layout from all lines of a text (read once, from the start).
+// Throws CsvError naming the line of a problem (1 for the header and options).
+CsvLayoutInfo DetectCsvLayout(CsvLines& lines, const CsvLayoutOptions& options);
 CsvLayoutInfo DetectCsvLayout(std::string_view text, const CsvLayoutOptions& options);
 
-// Reads every record in the layout: the table's names are the series names,
+// The records of a text in a layout, one line at a time, from the start:
+// the time as written (UTC where the line gave an offset) and a value per
+// series of the layout. Throws CsvError for a bad line.
+class CsvRecordReader {
+ public:
+  CsvRecordReader(CsvLines& lines, const CsvLayoutInfo& layout);
+  bool Next();  // false after the last line
+
+  LogMillis time() const { return time_; }
+  bool has_offset() const { return has_offset_; }
+  size_t line() const { return lines_.line_number(); }
+  const std::vector<double>& values() const { return values_; }
+  const std::vector<uint8_t>& present() const { return present_; }  // 1 = a value was given
+
+ private:
+  CsvDataLines lines_;
+  const CsvLayoutInfo& layout_;
+  std::string date_form_name_;
+  std::string buffer_;
+  LogMillis time_ = 0;
+  bool has_offset_ = false;
+  std::vector<double> values_;
+  std::vector<uint8_t> present_;
+};
+
+// Reads every record of a text in the layout: the table's names are the series names,
 // its times those of the file (UTC where an offset was given, see
 // `utc_rows`). All or nothing: the first bad line throws CsvError.
 struct CsvRead {

@@ -1,20 +1,24 @@
 #include "logdata/csv_text.h"
 
 #include "core/text.h"
+#include "logdata/csv_data.h"
 
 namespace sm {
 
-CsvLineCursor::CsvLineCursor(std::string_view text) : rest_(text) {
-  if (rest_.substr(0, 3) == "\xEF\xBB\xBF") rest_.remove_prefix(3);
+std::string_view CsvLines::Counted(std::string_view line) {
+  if (line_number_ == 0 && line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  ++line_number_;
+  return line;
 }
+
+CsvLineCursor::CsvLineCursor(std::string_view text) : rest_(text) {}
 
 bool CsvLineCursor::Next(std::string_view& line) {
   if (rest_.empty()) return false;
   size_t lf = rest_.find('\n');
-  line = rest_.substr(0, lf);
+  line = Counted(rest_.substr(0, lf));
   rest_.remove_prefix(lf == std::string_view::npos ? rest_.size() : lf + 1);
-  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-  ++line_number_;
   return true;
 }
 
@@ -24,47 +28,56 @@ bool IsBlankLine(std::string_view line) {
   return true;
 }
 
-std::string ControlCharacterIn(std::string_view line) {
-  for (unsigned char c : line)
-    if ((c < 0x20 && c != '\t') || c == 0x7f) return EscapeControls(std::string(1, static_cast<char>(c)));
-  return "";
-}
-
 namespace {
+
+bool IsControl(unsigned char c) { return ((c < 0x20) & (c != '\t')) | (c == 0x7f); }
 
 bool IsBlank(char c, char delimiter) { return (c == ' ' || c == '\t') && c != delimiter; }
 
 }  // namespace
 
-bool SplitCsvLine(std::string_view line, char delimiter, std::vector<std::string>& fields, size_t& count) {
-  count = 0;
+std::string ControlCharacterIn(std::string_view line) {
+  // One branch-free sweep first (the compiler makes it vector code): nearly
+  // every line has none.
+  unsigned char any = 0;
+  for (unsigned char c : line) any |= static_cast<unsigned char>(IsControl(c));
+  if (!any) return "";
+  for (unsigned char c : line)
+    if (IsControl(c)) return EscapeControls(std::string(1, static_cast<char>(c)));
+  return "";
+}
+
+bool SplitCsvLine(std::string_view line, char delimiter, std::vector<std::string_view>& fields,
+                  std::string& unquoted) {
+  fields.clear();
+  size_t used = 0;  // of `unquoted`, which never needs more than the line
   size_t k = 0;
   for (;;) {
-    if (count == fields.size()) fields.emplace_back();
-    std::string& field = fields[count++];
-    field.clear();
     while (k < line.size() && IsBlank(line[k], delimiter)) ++k;
     if (k < line.size() && line[k] == '"') {
+      if (used == 0) unquoted.resize(line.size());
+      const size_t start = used;
       for (++k;; ++k) {
         if (k >= line.size()) return false;
         if (line[k] != '"') {
-          field += line[k];
+          unquoted[used++] = line[k];
         } else if (k + 1 < line.size() && line[k + 1] == '"') {
-          field += '"';
+          unquoted[used++] = '"';
           ++k;
         } else {
           break;
         }
       }
+      fields.push_back(std::string_view(unquoted).substr(start, used - start));
       ++k;
       while (k < line.size() && IsBlank(line[k], delimiter)) ++k;
       if (k < line.size() && line[k] != delimiter) return false;
     } else {
-      size_t end = line.find(delimiter, k);
-      if (end == std::string_view::npos) end = line.size();
+      size_t end = k;  // fields are short: a plain loop beats a call of memchr
+      while (end < line.size() && line[end] != delimiter) ++end;
       size_t last = end;
       while (last > k && IsBlank(line[last - 1], delimiter)) --last;
-      field.assign(line.substr(k, last - k));
+      fields.push_back(line.substr(k, last - k));
       k = end;
     }
     if (k >= line.size()) return true;
@@ -85,6 +98,62 @@ char DetectDelimiter(std::string_view header_line) {
   if (tabs > semicolons && tabs > commas) return '\t';
   if (semicolons > commas) return ';';
   return ',';
+}
+
+CsvDataLines::CsvDataLines(CsvLines& lines, std::optional<char> delimiter)
+    : lines_(lines), delimiter_(delimiter.value_or(',')), detect_delimiter_(!delimiter) {}
+
+std::vector<std::string> CsvDataLines::Header() {
+  std::string_view line;
+  while (lines_.Next(line))
+    if (!IsBlankLine(line)) {
+      if (detect_delimiter_) delimiter_ = DetectDelimiter(line);
+      Split(line);
+      field_count_ = fields_.size();
+      return {fields_.begin(), fields_.end()};
+    }
+  throw CsvError(1, "empty file");
+}
+
+bool CsvDataLines::Next() { return Next(field_count_); }
+
+bool CsvDataLines::Next(size_t needed) {
+  std::string_view line;
+  while (lines_.Next(line)) {
+    if (IsBlankLine(line)) continue;
+    if (needed < field_count_ && SplitFirst(line, needed)) return true;
+    Split(line);
+    bool all_empty = true;
+    for (std::string_view f : fields_) all_empty = all_empty && f.empty();
+    if (all_empty) continue;
+    if (fields_.size() != field_count_)
+      throw CsvError(line_number(), "expected " + std::to_string(field_count_) + " fields, found " +
+                                        std::to_string(fields_.size()));
+    return true;
+  }
+  return false;
+}
+
+void CsvDataLines::Split(std::string_view line) {
+  std::string control = ControlCharacterIn(line);
+  if (!control.empty()) throw CsvError(line_number(), "control character " + control + " in the line");
+  if (!SplitCsvLine(line, delimiter_, fields_, unquoted_)) throw CsvError(line_number(), "unclosed quote");
+}
+
+bool CsvDataLines::SplitFirst(std::string_view line, size_t needed) {
+  // One branch-free sweep (vector code) tells whether the line is plain.
+  unsigned char unusual = 0;
+  size_t delimiters = 0;
+  for (unsigned char c : line) {
+    unusual |= static_cast<unsigned char>(IsControl(c) | (c == '"'));
+    delimiters += c == static_cast<unsigned char>(delimiter_);
+  }
+  if (unusual || delimiters + 1 != field_count_) return false;
+  size_t end = 0;
+  for (size_t seen = 0; seen < needed; ++end) seen += line[end] == delimiter_;
+  if (!SplitCsvLine(line.substr(0, end == 0 ? 0 : end - 1), delimiter_, fields_, unquoted_)) return false;
+  if (needed == 0) fields_.clear();
+  return true;
 }
 
 }  // namespace sm

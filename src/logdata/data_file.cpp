@@ -61,9 +61,37 @@ std::string EncodeTimes(const std::vector<int64_t>& times) {
   return std::move(w.Buffer());
 }
 
+// Values logged with a fixed number of decimals (the usual case), found
+// without taking each value apart: the decimals grow until every value reads
+// back. Nothing for values that need no decimals (their exponent may be
+// negative) or that have no such form.
+std::optional<std::pair<int, std::vector<int64_t>>> FixedDecimals(const std::vector<double>& values) {
+  constexpr int kMaxDecimals = 8;
+  std::vector<int64_t> mantissas(values.size());
+  int decimals = 1;
+  for (size_t i = 0; i < values.size();) {
+    if (auto m = MantissaWithDecimals(values[i], decimals)) {
+      mantissas[i++] = *m;
+      continue;
+    }
+    // A value with more decimals: start over with as many (fewer would not do).
+    auto form = ShortestDecimal(values[i]);
+    if (!form || form->exponent <= decimals || form->exponent > kMaxDecimals) return std::nullopt;
+    decimals = form->exponent;
+    i = 0;
+  }
+  // The decimals are those of some value, so no value needs more; but one
+  // that all values carry a trailing zero in needs fewer.
+  bool all_end_in_zero = !values.empty();
+  for (int64_t m : mantissas) all_end_in_zero = all_end_in_zero && m % 10 == 0;
+  if (all_end_in_zero) return std::nullopt;
+  return std::pair{decimals, std::move(mantissas)};
+}
+
 // Decimal mantissas at one common exponent, or nothing when some value has
 // no exact decimal form within the limits.
 std::optional<std::pair<int, std::vector<int64_t>>> DecimalMantissas(const std::vector<double>& values) {
+  if (auto fixed = FixedDecimals(values)) return fixed;
   std::vector<DecimalForm> forms;
   forms.reserve(values.size());
   int exponent = -kMaxDecimalExponent;
@@ -87,9 +115,11 @@ std::optional<std::pair<int, std::vector<int64_t>>> DecimalMantissas(const std::
 std::string EncodeSeries(const DataColumn& c) {
   const size_t n = c.present.size();
   std::vector<double> logged;
+  logged.reserve(n);
   for (size_t i = 0; i < n; ++i)
     if (c.present[i] == 1) logged.push_back(c.values[i]);
   ByteWriter w;
+  w.Buffer().reserve(n * 2 + 16);  // most steps take a byte or two
   if (logged.size() == n) {
     w.U8(kAllPresent);
   } else {

@@ -24,11 +24,6 @@ DataRecords Slice(const DataRecords& r, size_t begin, size_t end) {
   return s;
 }
 
-std::string DayPattern(const std::string& proc_id, int64_t day) {
-  std::string name = DataFileName(proc_id, day * 86400);  // "<ProcID>-YYYY-MM-DD-0000.smd"
-  return name.substr(0, name.size() - 8) + "*.smd";
-}
-
 }  // namespace
 
 std::vector<NamedFile> PackDay(const std::string& proc_id, const DataRecords& day) {
@@ -36,7 +31,7 @@ std::vector<NamedFile> PackDay(const std::string& proc_id, const DataRecords& da
   const size_t n = day.RecordCount();
   size_t begin = 0;
   while (begin < n) {
-    std::string whole = EncodeDataFile(Slice(day, begin, n));
+    std::string whole = EncodeDataFile(begin == 0 ? day : Slice(day, begin, n));
     if (whole.size() <= kMaxDataFileBytes) {
       files.push_back({DataFileName(proc_id, day.times[begin]), std::move(whole)});
       break;
@@ -64,19 +59,6 @@ std::vector<NamedFile> PackDay(const std::string& proc_id, const DataRecords& da
   return files;
 }
 
-std::vector<DataRecords> SplitByDay(const DataRecords& records) {
-  std::vector<DataRecords> days;
-  size_t begin = 0;
-  while (begin < records.RecordCount()) {
-    size_t end = begin;
-    const int64_t day = UtcDayOf(records.times[begin]);
-    while (end < records.RecordCount() && UtcDayOf(records.times[end]) == day) ++end;
-    days.push_back(Slice(records, begin, end));
-    begin = end;
-  }
-  return days;
-}
-
 DataRecords MergeRecords(const std::vector<const DataRecords*>& sets) {
   DataRecords merged;
   for (const DataRecords* s : sets) merged.times.insert(merged.times.end(), s->times.begin(), s->times.end());
@@ -99,36 +81,6 @@ DataRecords MergeRecords(const std::vector<const DataRecords*>& sets) {
     }
   }
   return merged;
-}
-
-DataWritePlan PlanDataWrite(const std::string& folder, const std::string& proc_id, const DataRecords& records) {
-  DataWritePlan plan;
-  for (const DataRecords& day : SplitByDay(records)) {
-    const std::vector<std::string> existing = ListFiles(folder, DayPattern(proc_id, UtcDayOf(day.times.front())));
-    std::vector<DataRecords> old;
-    for (const std::string& name : existing) {
-      const std::string path = JoinPath(folder, name);
-      try {
-        old.push_back(DataFileReader(ReadFileBytes(path)).DecodeAll());
-      } catch (const DataFileError& e) {
-        throw std::runtime_error(path + ": " + e.what());
-      }
-    }
-    std::vector<const DataRecords*> sets;
-    for (const DataRecords& r : old) sets.push_back(&r);
-    sets.push_back(&day);
-    std::vector<NamedFile> files = PackDay(proc_id, MergeRecords(sets));
-    for (const std::string& name : existing)
-      if (std::none_of(files.begin(), files.end(), [&](const NamedFile& f) { return f.name == name; }))
-        plan.deletes.push_back(name);
-    for (NamedFile& f : files) plan.writes.push_back(std::move(f));
-  }
-  return plan;
-}
-
-void ApplyDataWritePlan(const std::string& folder, const DataWritePlan& plan) {
-  for (const NamedFile& f : plan.writes) WriteFileAtomically(JoinPath(folder, f.name), f.bytes);
-  for (const std::string& name : plan.deletes) DeleteFile(JoinPath(folder, name));
 }
 
 void WriteDay(const std::string& folder, const std::string& proc_id, const DataRecords& day) {

@@ -5,9 +5,41 @@
 #include <cstdlib>
 
 namespace sm {
+namespace {
+
+// Values logged with a few decimals: the fewest decimals (up to 8) at which
+// the value reads back, which is the shortest form that to_chars would find,
+// without printing. Nothing when there is none.
+std::optional<DecimalForm> FewDecimals(double value) {
+  constexpr int kMaxDecimals = 8;
+  for (int decimals = 0; decimals <= kMaxDecimals; ++decimals)
+    if (auto mantissa = MantissaWithDecimals(value, decimals)) return DecimalForm{*mantissa, decimals};
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<int64_t> MantissaWithDecimals(double value, int decimals) {
+  constexpr double kMaxMantissa = 1e15;
+  const double scaled = value * kPowersOfTen[decimals];
+  // The product lies within a quarter of the mantissa, so any rounding finds it.
+  if (!(std::fabs(scaled) < kMaxMantissa)) return std::nullopt;
+  const auto mantissa = static_cast<int64_t>(scaled + (scaled < 0 ? -0.5 : 0.5));
+  if (DecimalToDouble(mantissa, decimals) != value) return std::nullopt;
+  return mantissa;
+}
+
 std::optional<DecimalForm> ShortestDecimal(double value) {
   if (!std::isfinite(value)) return std::nullopt;
   if (value == 0) return DecimalForm{0, 0};
+  if (auto form = FewDecimals(value)) {
+    // "2500" is 25 at exponent -2, as below.
+    while (form->mantissa % 10 == 0) {
+      form->mantissa /= 10;
+      --form->exponent;
+    }
+    return form;
+  }
   char buf[64];
   auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);  // shortest round trip
   if (ec != std::errc()) return std::nullopt;

@@ -23,6 +23,11 @@ constexpr int kMaxDecimalExponent = 22;  // 10^22 is the largest exact power of 
 // and values whose shortest form does not fit the limits above.
 std::optional<DecimalForm> ShortestDecimal(double value);
 
+// The mantissa m below 10^15 with m / 10^decimals reading back as `value`
+// (0 <= decimals <= 22); nothing when there is none. Below 10^15 no two
+// decimals of as many digits share a double, so m is the only one.
+std::optional<int64_t> MantissaWithDecimals(double value, int decimals);
+
 // `form` scaled to `exponent` decimals (exponent >= form.exponent); nothing
 // when the mantissa would leave the exact range.
 std::optional<int64_t> MantissaAt(const DecimalForm& form, int exponent);

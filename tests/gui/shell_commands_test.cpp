@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -362,6 +363,7 @@ TEST(ShellCommands, ImportCsvShowsTheLayoutAndMakesANewSite) {
   w.ImportCsvCommand(csv);
   ASSERT_TRUE(d.result());
   EXPECT_EQ(d.result()->records, 3u);
+  EXPECT_EQ(d.barProgress->value(), 100);  // the import's progress, shown as it came
   EXPECT_TRUE(FileExists(f.main_dir + "Stall/site.ini"));
   EXPECT_TRUE(IsSiteRegistered(f.ctx(), "Stall"));
   EXPECT_EQ(w.sites_combo()->currentText(), "Stall");

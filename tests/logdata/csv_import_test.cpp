@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <map>
 
 #include "core/files.h"
@@ -15,11 +18,30 @@ namespace {
 
 using test::Utc;
 
-// Every file of a folder with its bytes.
+// Every file of a folder with its bytes, and its subfolders ("name/").
 std::map<std::string, std::string> Snapshot(const std::string& folder) {
   std::map<std::string, std::string> files;
-  for (const std::string& name : ListFiles(folder, "*")) files[name] = ReadFileBytes(JoinPath(folder, name));
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (entry.is_directory()) files[name + "/"] = "";
+    else files[name] = ReadFileBytes(JoinPath(folder, name));
+  }
   return files;
+}
+
+// Lines "<date>T<hh>:00:00,<hour>" for each hour of `days` days from
+// 2024-03-01, one line replaced by `bad` when `bad_line` (its 1-based line
+// number, the header being line 1) is given.
+std::string HourlyCsv(int days, size_t bad_line = 0, const std::string& bad = "") {
+  std::string text = "date,Temp\n";
+  size_t line = 1;
+  for (int day = 1; day <= days; ++day)
+    for (int hour = 0; hour < 24; ++hour) {
+      char buf[64];
+      std::snprintf(buf, sizeof buf, "2024-03-%02dT%02d:00:00,%d\n", day, hour, hour);
+      text += ++line == bad_line ? bad + "\n" : std::string(buf);
+    }
+  return text;
 }
 
 // Each series' values by time, as the site's files hold them.
@@ -112,6 +134,66 @@ TEST_F(CsvImportTest, ABadLineStopsTheImportBeforeAnythingIsWritten) {
   } catch (const std::runtime_error&) {
   }
   EXPECT_FALSE(DirectoryExists(dir / "Fresh"));
+}
+
+// The records are staged day by day while the file is read: a bad line in
+// the last day, after earlier days were merged with the site's files, still
+// leaves the site (files and folders) exactly as it was, or no new site.
+TEST_F(CsvImportTest, ABadLineLateInAManyDayFileLeavesEveryFileAsItWas) {
+  ImportCsvFile(dir.Write("old.csv", HourlyCsv(4)), site, {});
+  ImportCsvFile(dir.Write("more.csv", "date,Hum\n2024-03-02T12:30:00,60\n"), site, {});
+  const auto before = Snapshot(site);
+  ASSERT_EQ(before.count("Farm-2024-03-04-0000.smd"), 1u);
+  const size_t last = 1 + 4 * 24;
+  struct Case {
+    std::string bad, message;
+  } cases[] = {
+      {"2024-03-04T23:00:00,hot", ":97: bad number \"hot\""},
+      {"2024-03-04T24:00:00,1", ":97: bad date \"2024-03-04T24:00:00\" (yyyy-mm-dd)"},
+      {"2024-03-04T23:00:00,1,2", ":97: expected 2 fields, found 3"},
+  };
+  for (const Case& c : cases) {
+    const std::string csv = dir.Write("late.csv", HourlyCsv(4, last, c.bad));
+    for (const std::string& target : {site, dir / "New"}) {
+      try {
+        ImportCsvFile(csv, target, {});
+        ADD_FAILURE() << c.bad;
+      } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()), csv + c.message);
+      }
+    }
+    EXPECT_EQ(Snapshot(site), before) << c.bad;
+    EXPECT_FALSE(PathExists(dir / "New")) << c.bad;
+  }
+}
+
+// Lines of a day that come back after other days are merged with what was
+// staged for it; of two lines at one time the later still wins.
+TEST_F(CsvImportTest, DaysMayComeInAnyOrder) {
+  ImportCsvFile(dir.Write("a.csv",
+                          "date,Temp,Fan\n"
+                          "2024-03-02T10:00:00,1,1\n"
+                          "2024-03-01T10:00:00,2,\n"
+                          "2024-03-02T09:00:00,3,\n"
+                          "2024-03-01T10:00:00,4,\n"
+                          "2024-03-02T10:00:00,,5\n"),
+                site, {});
+  auto stored = Stored(site);
+  EXPECT_EQ(stored["Temp"], (std::map<int64_t, double>{{Utc(2024, 3, 1, 10), 4},
+                                                       {Utc(2024, 3, 2, 9), 3},
+                                                       {Utc(2024, 3, 2, 10), 1}}));
+  EXPECT_EQ(stored["Fan"], (std::map<int64_t, double>{{Utc(2024, 3, 2, 10), 5}}));
+  EXPECT_EQ(ListFiles(site, "*.smd"),
+            (std::vector<std::string>{"Farm-2024-03-01-1000.smd", "Farm-2024-03-02-0900.smd"}));
+}
+
+TEST_F(CsvImportTest, ProgressRisesToAHundred) {
+  std::vector<int> told;
+  ImportCsvFile(dir.Write("a.csv", HourlyCsv(3)), site, {}, [&](int percent) { told.push_back(percent); });
+  ASSERT_FALSE(told.empty());
+  EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+  EXPECT_EQ(std::adjacent_find(told.begin(), told.end()), told.end());  // each step said once
+  EXPECT_EQ(told.back(), 100);
 }
 
 TEST_F(CsvImportTest, ADamagedDayIsNeverRewrittenFromPartOfItsData) {

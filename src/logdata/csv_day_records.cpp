@@ -1,0 +1,64 @@
+#include "logdata/csv_day_records.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace sm {
+
+CsvDayRecords::CsvDayRecords(const std::vector<std::string>& ids) : width_(ids.size()) {
+  for (const std::string& id : ids) records_.columns.push_back({id, {}, {}});
+}
+
+void CsvDayRecords::Add(int64_t time, size_t line, const std::vector<double>& values,
+                        const std::vector<uint8_t>& present) {
+  if (times_.empty()) day_ = UtcDayOf(time);
+  in_order_ = in_order_ && (times_.empty() || times_.back() <= time);
+  times_.push_back(time);
+  lines_.push_back(line);
+  values_.insert(values_.end(), values.begin(), values.end());
+  present_.insert(present_.end(), present.begin(), present.end());
+}
+
+const DataRecords& CsvDayRecords::Records() {
+  order_.resize(times_.size());
+  std::iota(order_.begin(), order_.end(), size_t{0});
+  if (!in_order_)
+    std::stable_sort(order_.begin(), order_.end(), [&](size_t a, size_t b) { return times_[a] < times_[b]; });
+  records_.times.clear();
+  for (size_t row : order_)
+    if (records_.times.empty() || records_.times.back() != times_[row]) records_.times.push_back(times_[row]);
+  const size_t n = records_.times.size();
+  for (DataColumn& c : records_.columns) {
+    c.values.assign(n, 0.0);
+    c.present.assign(n, 0);
+  }
+  size_t record = 0;
+  for (size_t k = 0; k < order_.size(); ++k) {
+    const size_t row = order_[k];
+    if (k > 0 && times_[row] != times_[order_[k - 1]]) ++record;
+    const size_t base = row * width_;
+    for (size_t c = 0; c < width_; ++c) {
+      if (!present_[base + c]) continue;
+      records_.columns[c].values[record] = values_[base + c];
+      records_.columns[c].present[record] = 1;
+    }
+  }
+  return records_;
+}
+
+size_t CsvDayRecords::LineOf(int64_t time) const {
+  size_t first = 0;
+  for (size_t k = 0; k < times_.size(); ++k)
+    if (times_[k] == time && (first == 0 || lines_[k] < first)) first = lines_[k];
+  return first;
+}
+
+void CsvDayRecords::Clear() {
+  times_.clear();
+  lines_.clear();
+  values_.clear();
+  present_.clear();
+  in_order_ = true;
+}
+
+}  // namespace sm
