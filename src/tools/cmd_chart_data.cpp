@@ -70,11 +70,12 @@ Command ChartDataCommand() {
           "SITEDIR [--airspace NAME] --chart VIEW [--end DATE] [--days N] | SITEDIR [--airspace NAME] --list",
           "Opens the chart view of the airspace named (by name or code; the first one by default) as the\n"
           "program does: the range ends at the stored view end and covers the stored view days, or\n"
-          "--end (yyyy-mm-dd) and --days; at most 50 days. Per pane it prints\n"
+          "--end (yyyy-mm-dd) and --days, no longer than the logged period. Points are 15 minutes up to\n"
+          "50 days, hourly means up to 200 days and daily means beyond. Per pane it prints\n"
           "  # pane KEY: title | left axis title | right axis title | height share | bounds\n"
           "where bounds is L:min/max R:min/max (each bound a number or auto, an axis wholly automatic\n"
           "as auto, R:=L for a right axis that repeats the left one), then time,<series title>... and a\n"
-          "line per point (yyyy-mm-dd hh:mm), empty fields for gaps.\n"
+          "line per point (yyyy-mm-dd hh:mm, the point's start), empty fields for gaps.\n"
           "--list prints the airspace's chart views, one a line.",
           Run};
 }
