@@ -11,6 +11,8 @@ int PointsPerDayFor(int days) {
   return 1;
 }
 
+int LongestViewDays(int logged_days) { return std::max(logged_days, MaxChartPoints / kChartRowsPerDay); }
+
 BucketedPoints BucketRows(std::span<const double> rows, int rows_per_point) {
   const size_t size = static_cast<size_t>(std::max(1, rows_per_point));
   const size_t count = (rows.size() + size - 1) / size;

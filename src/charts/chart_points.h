@@ -14,6 +14,11 @@ constexpr int kChartInterval = 900;
 constexpr int kChartRowsPerDay = 86400 / kChartInterval;
 constexpr int MaxChartPoints = 4800;
 
+// The most days a view needs of a site logged for `logged_days` days: the
+// whole logged period, and at least the 50 days of 15-minute points (a
+// short view may reach before the first record).
+int LongestViewDays(int logged_days);
+
 // The points per day of a view of `days` days: 96 (each row), 24 (hours)
 // or 1 (days), the finest that keeps the view within MaxChartPoints.
 int PointsPerDayFor(int days);

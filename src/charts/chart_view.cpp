@@ -20,8 +20,8 @@ TChartView::~TChartView() { graph_.ctx.formats.UseFixedFormats(); }
 std::vector<int> ZoomSteps(int all_days) {
   std::vector<int> steps;
   for (int days : ZoomDays)
-    if (days < all_days) steps.push_back(days);
-  steps.push_back(std::max(1, all_days));
+    if (days < all_days || PointsPerDayFor(days) == kChartRowsPerDay) steps.push_back(days);
+  if (all_days > steps.back()) steps.push_back(all_days);
   return steps;
 }
 

@@ -21,8 +21,9 @@ class TMyChart;
 // The date axis' zoom steps in days; the whole logged period follows them.
 constexpr std::array<int, 10> ZoomDays = {1, 2, 4, 7, 14, 30, 60, 90, 180, 365};
 
-// The zoom steps of a site logged for `all_days` days: those shorter than
-// the whole period, then the whole period.
+// The zoom steps of a site logged for `all_days` days: those of 15-minute
+// points, the longer ones shorter than the whole period, then the whole
+// period when it is longer than them.
 std::vector<int> ZoomSteps(int all_days);
 
 // The logged period in whole days: the first logged day to the day after

@@ -19,7 +19,7 @@ ChartRange OpeningRange(TDateTime stored_end, int stored_days, TDateTime first_r
   // A stored length below a day would give no points or a reversed range;
   // one beyond the whole logged period would load days that hold nothing.
   const int logged_days = LoggedDaysOf(first_record, last_record).Count();
-  range.start = range.end - std::clamp(stored_days, 1, std::max(1, logged_days));
+  range.start = range.end - std::clamp(stored_days, 1, LongestViewDays(logged_days));
   return range;
 }
 

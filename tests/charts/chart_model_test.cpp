@@ -97,7 +97,7 @@ TEST_F(ChartModel, OpeningRangeFromTheStoredStatus) {
       {first, 0, 2, 46023 + six, 46025 + six},   // the newest data's day
       {first, 46100, 2, 46023 + six, 46025 + six},
       {first, 46020.7, 1, 46019 + six, 46020 + six},
-      {first, -1, 60, 46023 + six, 46026 + six},  // no longer than the 3 logged days
+      {first, -1, 60, 46026 - 50 + six, 46026 + six},  // 3 logged days: 50 days at most
       {long_ago, -1, 365, 46026 - 365 + six, 46026 + six},
       {long_ago, -1, 1000, 46026 - 403 + six, 46026 + six},
       {first, -1, 0, 46025 + six, 46026 + six},
@@ -111,8 +111,8 @@ TEST_F(ChartModel, OpeningRangeFromTheStoredStatus) {
 
 TEST_F(ChartModel, DateFieldsShowTheRangeDrawn) {
   MakeChartSite(3, kViews);
-  ASSERT_TRUE(OpenView("Climate", -1, 60));  // asks for 60 days, draws the 3 logged
-  EXPECT_DOUBLE_EQ(shown.start, 46023);
+  ASSERT_TRUE(OpenView("Climate", -1, 60));  // asks for 60 days, draws 50 of a site logged for 3
+  EXPECT_DOUBLE_EQ(shown.start, 46026 - 50);
   EXPECT_DOUBLE_EQ(shown.end, 46026);
   EXPECT_DOUBLE_EQ(House().range_start, shown.start);
   EXPECT_EQ(ctx.stored_status.view_days, 60);  // kept as asked

@@ -154,8 +154,9 @@ TEST(ZoomSteps, ThoseShorterThanTheLoggedPeriodThenThePeriod) {
       {730, {1, 2, 4, 7, 14, 30, 60, 90, 180, 365, 730}},
       {365, {1, 2, 4, 7, 14, 30, 60, 90, 180, 365}},
       {100, {1, 2, 4, 7, 14, 30, 60, 90, 100}},
-      {3, {1, 2, 3}},
-      {0, {1}},
+      {46, {1, 2, 4, 7, 14, 30, 46}},
+      {3, {1, 2, 4, 7, 14, 30}},  // the steps of 15-minute points stay
+      {0, {1, 2, 4, 7, 14, 30}},
   };
   for (const Case& c : cases) EXPECT_EQ(ZoomSteps(c.all_days), c.steps) << c.all_days;
 }
@@ -165,6 +166,10 @@ TEST(PointStep, FinestThatKeepsAViewWithinItsPoints) {
     int days, points_per_day;
   } cases[] = {{1, 96}, {50, 96}, {51, 24}, {200, 24}, {201, 1}, {100000, 1}};
   for (const Case& c : cases) EXPECT_EQ(PointsPerDayFor(c.days), c.points_per_day) << c.days;
+  // A view may always span 50 days of 15-minute points, else no more than
+  // the logged period.
+  EXPECT_EQ(LongestViewDays(3), 50);
+  EXPECT_EQ(LongestViewDays(380), 380);
 }
 
 }  // namespace
