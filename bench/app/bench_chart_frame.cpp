@@ -1,7 +1,8 @@
 // The chart frame on the offscreen platform with the six-pane view of 50
 // days (4800 points x 12 series) from the generated two-year site, in a
 // 1200x800 frame inside a shown window: opening the view up to the first
-// paint of every pane, and a cross-hair move against a full pane replot.
+// paint of every pane (also for a year of daily points, 365 x 12 from
+// 35,040 rows), and a cross-hair move against a full pane replot.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -39,9 +40,10 @@ class PaintCounter : public QObject {
 // The site, the airspace and a shown window holding the chart frame.
 class ChartWindow {
  public:
-  ChartWindow() : opened_(bench::EnsureChartSite()) {
-    opened_.ctx.stored_status.view_end = opened_.site->LastRecord() - 100;  // 50 days well inside the two years
-    opened_.ctx.stored_status.view_days = 50;
+  // The days end well inside the two years.
+  explicit ChartWindow(int days = 50) : opened_(bench::EnsureChartSite()) {
+    opened_.ctx.stored_status.view_end = opened_.site->LastRecord() - 100;
+    opened_.ctx.stored_status.view_days = days;
     auto* layout = new QVBoxLayout(&window_);
     layout->setContentsMargins(0, 0, 0, 0);
     frame_ = new ChartFrame(opened_.ctx, host_, &window_);
@@ -82,7 +84,7 @@ class ChartWindow {
 double Milliseconds(const QElapsedTimer& timer) { return timer.nsecsElapsed() / 1e6; }
 
 void BM_OpenChartToFirstPaint(benchmark::State& state) {
-  ChartWindow w;
+  ChartWindow w(static_cast<int>(state.range(0)));
   double open_ms = 0, show_ms = 0, paint_ms = 0;
   int paints = 0, replots = 0;
   for (auto _ : state) {
@@ -115,7 +117,7 @@ void BM_OpenChartToFirstPaint(benchmark::State& state) {
   state.counters["points"] = static_cast<double>(w.graph()->SeriesList.front()->values.size());
   state.counters["series"] = static_cast<double>(w.graph()->SeriesList.size());
 }
-BENCHMARK(BM_OpenChartToFirstPaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenChartToFirstPaint)->ArgName("days")->Arg(50)->Arg(365)->Unit(benchmark::kMillisecond);
 
 // The view open and painted, the cross-hair switched on over a middle pane.
 struct CrossHairScene {

@@ -10,11 +10,6 @@
 
 namespace sm {
 
-// Points of 15 minutes: 96 to a day; a view holds at most 50 days.
-constexpr int kPointsPerDay = 96;
-constexpr int kChartInterval = 900;
-constexpr int MaxChartPoints = 4800;
-
 struct PaneValue {
   std::string params;                     // before the first "("
   std::vector<std::string> series_names;  // between it and the closing ")"

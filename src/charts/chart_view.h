@@ -1,13 +1,16 @@
-// The range model of the open chart view: point indices of 15 minutes from
-// the airspace's range start, the visible range moved by days, screens,
-// dates and zoom steps, kept inside the logged period, reloaded when it
-// leaves the loaded points, and stored in the view status.
+// The range model of the open chart view: point indices from the
+// airspace's range start at the view's point step, the visible range moved
+// by days, screens, dates and zoom steps, kept inside the logged period,
+// reloaded when it leaves the loaded points or needs another step, and
+// stored in the view status.
 #pragma once
 
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "charts/chart_points.h"
 #include "core/datetime.h"
 
 namespace sm {
@@ -15,8 +18,21 @@ namespace sm {
 class TGraphObject;
 class TMyChart;
 
-// The date axis' zoom steps in days.
-constexpr std::array<int, 6> ZoomDays = {1, 2, 4, 7, 14, 30};
+// The date axis' zoom steps in days; the whole logged period follows them.
+constexpr std::array<int, 10> ZoomDays = {1, 2, 4, 7, 14, 30, 60, 90, 180, 365};
+
+// The zoom steps of a site logged for `all_days` days: those of 15-minute
+// points, the longer ones shorter than the whole period, then the whole
+// period when it is longer than them.
+std::vector<int> ZoomSteps(int all_days);
+
+// The logged period in whole days: the first logged day to the day after
+// the last one.
+struct LoggedDays {
+  TDateTime first = 0, end = 0;
+  int Count() const;
+};
+LoggedDays LoggedDaysOf(TDateTime first_record, TDateTime last_record);
 
 class TChartView {
  public:
@@ -48,7 +64,7 @@ class TChartView {
   void ApplyRange();
 
   // A date-axis label for the text the axis gives a point index: the day
-  // at indices divisible by 96, else the time; other texts stay as they are.
+  // at a point on a day boundary, else the time; other texts stay as they are.
   std::string BottomLabel(std::string_view text) const;
   // The first label of a range names the year too.
   std::string LabelAt(int index, bool first = false) const;
@@ -57,9 +73,15 @@ class TChartView {
   int FirstIndex = 0, EndIndex = 0;
   int NewFirst = 0, NewEnd = 0;
   int Days = 0;
+  // The loaded points per day: 96, 24 or 1 (PointsPerDayFor the days loaded).
+  int points_per_day = kChartRowsPerDay;
   std::string DayLabelFormat;
 
  private:
+  LoggedDays Logged() const;
+  // The first point at or after the start of the date's day.
+  int FirstPointOfDay(TDateTime date) const;
+
   TGraphObject& graph_;
 };
 

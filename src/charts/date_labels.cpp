@@ -1,5 +1,7 @@
 #include "charts/date_labels.h"
 
+#include <algorithm>
+
 namespace sm {
 
 std::string DayLabelFormatOf(const FormatSettings& fs) {
@@ -12,8 +14,8 @@ std::string DayLabelFormatOf(const FormatSettings& fs) {
   return format;
 }
 
-int DateIncrement(double span, int width, int label_width) {
-  int step = 12;
+int DateIncrement(double span, int width, int label_width, int points_per_day) {
+  int step = std::max(1, points_per_day / 8);
   if (width <= 0 || label_width <= 0) return step;
   const double labels = static_cast<double>(width) / label_width;
   const double r = span / labels;

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "charts/chart_definition.h"
+#include "charts/chart_points.h"
 #include "charts/outages.h"
 #include "core/text.h"
 #include "logdata/range_load.h"
@@ -55,6 +56,7 @@ TGraphObject::~TGraphObject() {
 
 void TGraphObject::Build(const ChartDefinitionList& list) {
   BuildCharts(list);
+  view->points_per_day = PointsPerDayFor(static_cast<int>(RoundHalfEven(airspace.range_end - airspace.range_start)));
   FillSeries();
   const int n = SeriesList.empty() ? 0 : static_cast<int>(SeriesList.back()->values.size());
   for (auto& pane : Charts) pane->SetDateRange(0, n - 1);
@@ -91,16 +93,21 @@ void TGraphObject::FillSeries() {
   const RangeLoadState& state = RangeLoad(ctx);
   const int n = std::max(0, state.RowCount);
   const int m = std::clamp(state.RowsWithData, 0, n);
+  const int rows_per_point = kChartRowsPerDay / view->points_per_day;
   // Points before the first logged record are gaps like those after the
   // last one: nothing was logged there, and a line at 0 would say otherwise.
-  const double before_data = (airspace.site().FirstRecord() - airspace.range_start) * kPointsPerDay;
+  const double before_data = (airspace.site().FirstRecord() - airspace.range_start) * kChartRowsPerDay;
   const int first_with_data = std::clamp(static_cast<int>(std::ceil(before_data - 1e-6)), 0, m);
+  std::vector<double> rows;
   for (auto& series : SeriesList) {
     series->values.clear();
+    series->lows.clear();
+    series->highs.clear();
     if (!series->DataItem || !series->DataItem->expression)
       throw std::runtime_error("Null data-item in GraphObject.FillSeries");
     if (n == 0) continue;
-    series->values.reserve(static_cast<size_t>(n));
+    rows.clear();
+    rows.reserve(static_cast<size_t>(n));
     TExpr& expression = *series->DataItem->expression;
     std::vector<std::pair<TDataSeries*, bool>> read;
     CollectReadSeries(expression, airspace.scope, read);
@@ -122,9 +129,19 @@ void TGraphObject::FillSeries() {
       const float value = expression.EvalAt(i, valid);
       const bool gap = i < first_with_data || gaps[static_cast<size_t>(i)] || (!valid && all_recorded(i));
       // A value that cannot be drawn (infinite) is a gap like a missing one.
-      series->values.push_back(std::isfinite(value) && !gap ? value : NAN);
+      rows.push_back(std::isfinite(value) && !gap ? value : NAN);
     }
-    series->values.resize(static_cast<size_t>(n), NAN);
+    rows.resize(static_cast<size_t>(n), NAN);
+    if (rows_per_point == 1) {
+      series->values = rows;
+      continue;
+    }
+    BucketedPoints points = BucketRows(rows, rows_per_point);
+    series->values = std::move(points.means);
+    if (series->KeepsBand()) {
+      series->lows = std::move(points.lows);
+      series->highs = std::move(points.highs);
+    }
   }
   for (auto& pane : Charts) pane->UpdateAutomaticBounds();
   ++data_version;

@@ -7,7 +7,8 @@
 
 namespace sm {
 
-ChartRange OpeningRange(TDateTime stored_end, int stored_days, TDateTime last_record, TDateTime day_start) {
+ChartRange OpeningRange(TDateTime stored_end, int stored_days, TDateTime first_record, TDateTime last_record,
+                        TDateTime day_start) {
   TDateTime end = stored_end;
   if (end < 0)
     end = last_record + 1;
@@ -15,10 +16,10 @@ ChartRange OpeningRange(TDateTime stored_end, int stored_days, TDateTime last_re
     end = last_record;
   ChartRange range;
   range.end = std::trunc(end) + day_start;
-  // A stored length below a day would give no points or a reversed range.
-  range.start = range.end - std::max(stored_days, 1);
-  if (Truncate(range.end - range.start) * kPointsPerDay > MaxChartPoints)
-    range.start = range.end - MaxChartPoints / kPointsPerDay;
+  // A stored length below a day would give no points or a reversed range;
+  // one beyond the whole logged period would load days that hold nothing.
+  const int logged_days = LoggedDaysOf(first_record, last_record).Count();
+  range.start = range.end - std::clamp(stored_days, 1, LongestViewDays(logged_days));
   return range;
 }
 
@@ -33,9 +34,10 @@ bool OpenChartView(TAirspace& airspace, const std::string& view_name, std::uniqu
   if (airspace.chart_items.empty()) return false;
 
   AppContext& ctx = airspace.site().ctx;
-  const ChartRange range = OpeningRange(ctx.stored_status.view_end, ctx.stored_status.view_days,
-                                        airspace.site().LastRecord(), airspace.DayStart);
-  if (show_dates) show_dates(range.start, range.end);  // the range drawn, after the 50-day cut
+  const TSite& site = airspace.site();
+  const ChartRange range = OpeningRange(ctx.stored_status.view_end, ctx.stored_status.view_days, site.FirstRecord(),
+                                        site.LastRecord(), airspace.DayStart);
+  if (show_dates) show_dates(range.start, range.end);  // the range drawn, no longer than the logged period
   airspace.range_start = range.start;
   airspace.range_end = range.end;
   LoadChartData(airspace);

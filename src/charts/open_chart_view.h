@@ -16,9 +16,10 @@ struct ChartRange {
 
 // The range a view opens with. The stored end: below 0 the day after the
 // last logged time, 0 or later than the data that time, else itself; as a
-// whole day at the day start. The start lies the stored days before it
-// (at least one day), at most 50 days.
-ChartRange OpeningRange(TDateTime stored_end, int stored_days, TDateTime last_record, TDateTime day_start);
+// whole day at the day start. The start lies the stored days before it: at
+// least one day, at most LongestViewDays of the logged period.
+ChartRange OpeningRange(TDateTime stored_end, int stored_days, TDateTime first_record, TDateTime last_record,
+                        TDateTime day_start);
 
 // Builds the named view of the airspace into `graph`, destroying the view
 // there first. False when the name is not one of the airspace's chart views

@@ -19,12 +19,14 @@ DataRange RangeOf(const std::vector<TMySeries*>& series, bool right_axis) {
   DataRange r;
   for (const TMySeries* s : series) {
     if (s->style.right_axis != right_axis) continue;
-    for (double v : s->values) {
-      if (std::isnan(v)) continue;
-      r.min = r.any ? std::min(r.min, v) : v;
-      r.max = r.any ? std::max(r.max, v) : v;
-      r.any = true;
-    }
+    // A band behind the line must fit on the axis as well.
+    for (const std::vector<double>* values : {&s->values, &s->lows, &s->highs})
+      for (double v : *values) {
+        if (std::isnan(v)) continue;
+        r.min = r.any ? std::min(r.min, v) : v;
+        r.max = r.any ? std::max(r.max, v) : v;
+        r.any = true;
+      }
   }
   return r;
 }
@@ -115,7 +117,7 @@ void TMyChart::SetDateRange(int first, int last) {
 void TMyChart::UpdateDateIncrement() {
   const int w = plot_width != 0 ? plot_width : width * 3 / 4;
   if (w <= 0 || day_label_width <= 0) return;  // not drawn yet
-  bottom.increment = DateIncrement(bottom.max - bottom.min, w, day_label_width);
+  bottom.increment = DateIncrement(bottom.max - bottom.min, w, day_label_width, graph.view->points_per_day);
 }
 
 void TMyChart::UpdateAutomaticBounds() {

@@ -38,4 +38,14 @@ PlotPoints TMySeries::PointsToDraw() const {
   return points;
 }
 
+PlotBand TMySeries::BandToDraw() const {
+  PlotBand band;
+  if (lows.size() != values.size() || highs.size() != values.size() || IsDirectionLine()) return band;
+  band.keys.reserve(values.size());
+  for (size_t k = 0; k < values.size(); ++k) band.keys.push_back(static_cast<double>(k));
+  band.lows = lows;
+  band.highs = highs;
+  return band;
+}
+
 }  // namespace sm

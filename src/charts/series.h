@@ -18,6 +18,12 @@ struct PlotPoints {
   std::vector<double> keys, values;
 };
 
+// The band behind a line of coarse points: each point's least and greatest
+// row value; NaN where the point is a gap.
+struct PlotBand {
+  std::vector<double> keys, lows, highs;
+};
+
 class TMySeries {
  public:
   // `item` is the airspace's.
@@ -35,6 +41,12 @@ class TMySeries {
   // north, not a swing across the whole scale. Bars leave out gaps and
   // zeros, which would otherwise paint a line along the base.
   PlotPoints PointsToDraw() const;
+  // Lines other than direction lines keep the band of their coarse points:
+  // degrees through north would spread it over the whole scale.
+  bool KeepsBand() const { return style.type == SeriesType::Line && SpecialKind != 0; }
+  // Empty unless the points are coarser than the rows and the series keeps
+  // its band (and is not drawn as a direction line).
+  PlotBand BandToDraw() const;
 
   TMyChart& pane;
   TDataItem* DataItem = nullptr;
@@ -43,6 +55,9 @@ class TMySeries {
   std::string title;
   int SpecialKind = -1;       // -1 none, 0 direction markers, 1 losses
   std::vector<double> values;  // one per point; NaN is a gap
+  // Per point coarser than a row: the least and greatest row value (empty
+  // for points of single rows and for series without a band).
+  std::vector<double> lows, highs;
 };
 
 }  // namespace sm

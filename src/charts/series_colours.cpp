@@ -20,4 +20,9 @@ const std::array<Rgb, kSeriesColourCount> SeriesColours = {{
     {0, 0, 255},      // blue
 }};
 
+Rgb BandColour(const Rgb& colour) {
+  auto lighter = [](uint8_t c) { return static_cast<uint8_t>(c + (255 - c) * 3 / 4); };
+  return {lighter(colour.red), lighter(colour.green), lighter(colour.blue)};
+}
+
 }  // namespace sm

@@ -17,4 +17,8 @@ constexpr int kSeriesColourCount = 15;
 // red, black, silver, lime, blue.
 extern const std::array<Rgb, kSeriesColourCount> SeriesColours;
 
+// The lighter shade a series' minimum-maximum band is drawn in: three
+// quarters of the way from its colour to white.
+Rgb BandColour(const Rgb& colour);
+
 }  // namespace sm

@@ -201,6 +201,18 @@ int ChartPane::DateLabelRoom() const {
 ChartPane::~ChartPane() = default;
 
 void ChartPane::BuildSeries() {
+  // The bands first: plottables are drawn in the order they were made.
+  for (size_t i = 0; i < model_.series.size(); ++i) {
+    const TMySeries* series = model_.series[i];
+    if (!series->KeepsBand()) continue;
+    QCPAxis* value_axis = series->style.right_axis ? yAxis2 : yAxis;
+    auto* low = new QCPGraph(xAxis, value_axis);
+    auto* high = new QCPGraph(xAxis, value_axis);
+    for (QCPGraph* edge : {low, high}) edge->setPen(Qt::NoPen);
+    high->setBrush(ToQColor(BandColour(series->colour)));
+    high->setChannelFillGraph(low);
+    bands_.push_back({i, low, high});
+  }
   for (const TMySeries* series : model_.series) {
     QCPAxis* value_axis = series->style.right_axis ? yAxis2 : yAxis;
     const QColor colour = ToQColor(series->colour);
@@ -235,6 +247,12 @@ void ChartPane::SyncData() {
       graph->setData(keys, values, true);
     else if (auto* bar = qobject_cast<QCPBars*>(plottables_[i]))
       bar->setData(keys, values, true);
+  }
+  for (const Band& band : bands_) {
+    const PlotBand points = model_.series[band.series]->BandToDraw();
+    const QVector<double> keys(points.keys.begin(), points.keys.end());
+    band.low->setData(keys, QVector<double>(points.lows.begin(), points.lows.end()), true);
+    band.high->setData(keys, QVector<double>(points.highs.begin(), points.highs.end()), true);
   }
 }
 

@@ -87,7 +87,13 @@ class ChartPane : public QCustomPlot {
   const TChartView& view_;
   int data_version_ = -1;
   int top_percent_ = 15, bottom_percent_ = 3;
-  QList<QCPAbstractPlottable*> plottables_;
+  QList<QCPAbstractPlottable*> plottables_;  // one per series, in the model's order
+  // The minimum-maximum bands behind the lines, under every series.
+  struct Band {
+    size_t series;
+    QCPGraph *low, *high;
+  };
+  std::vector<Band> bands_;
   PaneDecorations* decorations_ = nullptr;
   CrossHairLines* cross_hair_ = nullptr;
   QCPLayer* cross_hair_layer_ = nullptr;

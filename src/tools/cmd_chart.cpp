@@ -84,8 +84,9 @@ Command ChartCommand() {
   return {"chart", "render a chart view to a PNG or PDF file as the window prints it",
           "SITEDIR [--airspace NAME] --chart VIEW [--end DATE] [--days N] --out FILE.png|FILE.pdf [--size WxH]",
           "Opens the chart view of the airspace named (by name or code; the first one by default) over\n"
-          "the stored view range, or the --days (at most 50) ending with --end (yyyy-mm-dd), and renders\n"
-          "the page the window's Print Chart prints: the heading, each pane with its title and legend.\n"
+          "the stored view range, or the --days ending with --end (yyyy-mm-dd), and renders the page the\n"
+          "window's Print Chart prints: the heading, each pane with its title and legend. Points are 15\n"
+          "minutes up to 50 days, hourly means up to 200 days and daily means beyond.\n"
           "A .png file is --size pixels (default 1600x1000) and stands for an A4 sheet across its longer\n"
           "side; a .pdf file is one A4 page, landscape unless the setting PrintLandscape is false, drawn\n"
           "as vectors with selectable text.",

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "chart_fixture.h"
+#include "core/text.h"
 #include "support/run_tool.h"
 
 namespace sm {
@@ -117,6 +118,20 @@ TEST_F(ChartDataTool, OutagesAreEmptyValues) {
     EXPECT_EQ(f[6], times[c][high]) << lines[c + 1];
     EXPECT_NEAR(std::stod(f[7]), static_cast<double>(v.size()) / points, 1e-6) << lines[c + 1];
   }
+}
+
+TEST_F(ChartDataTool, AYearIsOnePointADay) {
+  MakeLongSite(380);  // 2026-01-01 to 2027-01-15
+  StoreNewestDays(7);   // up to past the newest data
+  auto data = Run({"chart-data", folder, "--chart", "Long", "--days", "365"});
+  ASSERT_EQ(data.exit_code, 0) << data.err;
+  const std::vector<std::string> lines = SplitText(data.out, '\n');
+  ASSERT_EQ(lines.size(), 2u + 365u + 1u);  // pane, header, the points, after the last line break
+  EXPECT_EQ(lines[1], "time,Temp,W");
+  // 2026-01-16 is day 15: (105 + quarter) mod 50 runs 5..49, 0..49, 0: 2440 / 96.
+  EXPECT_EQ(lines[2], "2026-01-16 00:00,25.41667,25.41667");
+  EXPECT_EQ(lines[2 + 364].substr(0, 17), "2027-01-15 00:00,");
+  EXPECT_EQ(lines.back(), "");
 }
 
 }  // namespace

@@ -95,9 +95,20 @@ TEST(ChartDefinition, DayLabelsAndTheirSpacing) {
   dotted.date_separator = '.';
   EXPECT_EQ(DayLabelFormatOf(dotted), "d.m");
 
-  EXPECT_EQ(DateIncrement(4799, 600, 30), 384);  // 20 labels over 4799 points
-  EXPECT_EQ(DateIncrement(95, 600, 30), 12);
-  EXPECT_EQ(DateIncrement(4799, 0, 30), 12);     // not drawn yet
+  struct Case {
+    double span;
+    int width, points_per_day, increment;
+  } cases[] = {
+      {4799, 600, 96, 384},  // 20 labels over 4799 points: 12 doubled 5 times
+      {95, 600, 96, 12},     // 3 hours
+      {4799, 0, 96, 12},     // not drawn yet
+      {95, 600, 24, 6},      // hours: from 3 points, doubled once
+      {4799, 600, 24, 384},  // 3 doubled 7 times
+      {364, 600, 1, 32},     // days: from 1 point; 18.2 a label
+      {10, 600, 1, 1},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(DateIncrement(c.span, c.width, 30, c.points_per_day), c.increment) << c.span << " " << c.points_per_day;
 }
 
 TEST(ChartDefinition, DemonstrationLegendsNameEachSeriesOnce) {

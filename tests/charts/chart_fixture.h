@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "charts/open_chart_view.h"
@@ -41,6 +42,25 @@ class ChartFixture : public ReportFixture {
             "[Gaps]\r\nP=a,b,c,d,50(T,H,C,D)\r\n"
             "[Chart Series]\r\nT=TEMP[0,1,Left,1]\r\nH=HOURLY[0,1,Left,2]\r\nC=^CNT[0,1,Left,3]\r\n"
             "D=@DIV(DIVISOR,100)[0,1,Left,4]\r\n");
+  }
+
+  // A long site for views past 50 days: TEMP logged every 15 minutes for
+  // `days` days, LongSiteTemp's values. The view "Long" has it as a line
+  // (Temp) and as bars (W).
+  static constexpr int kPartOutageDay = 30, kUnloggedDay = 40;
+  // (7 x day + quarter) mod 50; nothing from 10:15 to 11:45 of day 30 (an
+  // outage between records at 10:00 and 12:00) nor on day 40.
+  static std::optional<int> LongSiteTemp(int day, int quarter) {
+    if (day == kUnloggedDay || (day == kPartOutageDay && quarter > 40 && quarter < 48)) return std::nullopt;
+    return (7 * day + quarter) % 50;
+  }
+  void MakeLongSite(int days) {
+    MakeQuarterSite(days, {"TEMP"}, [](const std::string&, int day, int quarter) {
+      const std::optional<int> value = LongSiteTemp(day, quarter);
+      return value ? std::to_string(*value) : std::string();
+    });
+    SiteIni("[Airspaces]\r\n1=House(H)\r\n[House]\r\nCharts=Long\r\n[Long]\r\nP=T,C,W,l,50(Temp_In,W)\r\n"
+            "[Chart Series]\r\nTemp_In=TEMP[0,1,Left,1]\r\nW=TEMP[1,1,Right,3]\r\n");
   }
 
   // The stored view status a tool run starts from: the `days` up to past

@@ -85,22 +85,25 @@ TEST_F(ChartModel, FailuresOfOpening) {
 }
 
 TEST_F(ChartModel, OpeningRangeFromTheStoredStatus) {
+  const TDateTime first = 46023, long_ago = 46023 - 400;
   const TDateTime last = 46025 + 9.75 / 24;  // 2026-01-03 09:45
   const TDateTime six = 0.25;
   struct Case {
-    TDateTime stored_end;
+    TDateTime first_record, stored_end;
     int days;
     TDateTime start, end;
   } cases[] = {
-      {-1, 2, 46024 + six, 46026 + six},   // the day after: the last day whole
-      {0, 2, 46023 + six, 46025 + six},    // the newest data's day
-      {46100, 2, 46023 + six, 46025 + six},
-      {46020.7, 1, 46019 + six, 46020 + six},
-      {-1, 60, 46026 - 50 + six, 46026 + six},  // 50 days at most
-      {-1, 0, 46025 + six, 46026 + six},
+      {first, -1, 2, 46024 + six, 46026 + six},  // the day after: the last day whole
+      {first, 0, 2, 46023 + six, 46025 + six},   // the newest data's day
+      {first, 46100, 2, 46023 + six, 46025 + six},
+      {first, 46020.7, 1, 46019 + six, 46020 + six},
+      {first, -1, 60, 46026 - 50 + six, 46026 + six},  // 3 logged days: 50 days at most
+      {long_ago, -1, 365, 46026 - 365 + six, 46026 + six},
+      {long_ago, -1, 1000, 46026 - 403 + six, 46026 + six},
+      {first, -1, 0, 46025 + six, 46026 + six},
   };
   for (const Case& c : cases) {
-    ChartRange r = OpeningRange(c.stored_end, c.days, last, six);
+    ChartRange r = OpeningRange(c.stored_end, c.days, c.first_record, last, six);
     EXPECT_DOUBLE_EQ(r.start, c.start) << c.stored_end << " " << c.days;
     EXPECT_DOUBLE_EQ(r.end, c.end) << c.stored_end << " " << c.days;
   }
@@ -108,10 +111,11 @@ TEST_F(ChartModel, OpeningRangeFromTheStoredStatus) {
 
 TEST_F(ChartModel, DateFieldsShowTheRangeDrawn) {
   MakeChartSite(3, kViews);
-  ASSERT_TRUE(OpenView("Climate", -1, 60));  // asks for 60 days, draws 50
+  ASSERT_TRUE(OpenView("Climate", -1, 60));  // asks for 60 days, draws 50 of a site logged for 3
   EXPECT_DOUBLE_EQ(shown.start, 46026 - 50);
   EXPECT_DOUBLE_EQ(shown.end, 46026);
   EXPECT_DOUBLE_EQ(House().range_start, shown.start);
+  EXPECT_EQ(ctx.stored_status.view_days, 60);  // kept as asked
 }
 
 TEST_F(ChartModel, SeriesValuesWithGapsAfterTheData) {

@@ -43,6 +43,13 @@ Extent ExtentOf(const QImage& image, QRgb colour) {
     }
   return e;
 }
+// The same below `from_y`, where the plot is (the legend swatches sit above it).
+Extent ExtentBelow(const QImage& image, QRgb colour, int from_y) {
+  Extent e = ExtentOf(image.copy(0, from_y, image.width(), image.height() - from_y), colour);
+  e.top += from_y;
+  e.bottom += from_y;
+  return e;
+}
 
 TEST_F(ChartRenderTool, SeriesColoursStandWhereTheirValuesAre) {
   // Inside 20 on a 0..40 axis, humidity 60 on a 0..100 axis; the data
@@ -64,17 +71,9 @@ TEST_F(ChartRenderTool, SeriesColoursStandWhereTheirValuesAre) {
   ASSERT_GT(red.count, 100);
   ASSERT_GT(blue.count, 100);
   // Flat lines (the legend swatches sit above the plot, at the top).
-  auto line_band = [&](QRgb colour, int from_y) {
-    Extent e;
-    QImage below = image.copy(0, from_y, image.width(), image.height() - from_y);
-    e = ExtentOf(below, colour);
-    e.top += from_y;
-    e.bottom += from_y;
-    return e;
-  };
   const int plot_from = 150;
-  const Extent red_line = line_band(qRgb(255, 0, 0), plot_from);
-  const Extent blue_line = line_band(qRgb(0, 0, 255), plot_from);
+  const Extent red_line = ExtentBelow(image, qRgb(255, 0, 0), plot_from);
+  const Extent blue_line = ExtentBelow(image, qRgb(0, 0, 255), plot_from);
   EXPECT_LE(red_line.bottom - red_line.top, 6);
   EXPECT_LE(blue_line.bottom - blue_line.top, 6);
   // 60 % up the right axis stands above half-way up the left one.
@@ -94,7 +93,7 @@ TEST_F(ChartRenderTool, SeriesColoursStandWhereTheirValuesAre) {
                 "1200x800"});
   ASSERT_EQ(r.exit_code, 0) << r.err;
   image.load(QString::fromStdString(png));
-  const Extent late = line_band(qRgb(255, 0, 0), plot_from);
+  const Extent late = ExtentBelow(image, qRgb(255, 0, 0), plot_from);
   EXPECT_LE(late.bottom - late.top, 6);
   EXPECT_NEAR(late.left - red_line.left, plot_width / 2, plot_width / 20);
 
@@ -111,6 +110,31 @@ TEST_F(ChartRenderTool, SeriesColoursStandWhereTheirValuesAre) {
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_NE(r.err.find("smtool: Cannot write " + nowhere + ": No such file or directory\n"), std::string::npos)
       << r.err;
+}
+
+TEST_F(ChartRenderTool, HourlyLinesStandInABandFromTheLeastToTheGreatestValue) {
+  // TEMP 10 and 30 by turns each quarter hour: hourly means of 20 in a
+  // band from 10 to 30, as high above the line as below it.
+  MakeQuarterSite(60, {"TEMP"}, [](const std::string&, int, int quarter) { return quarter % 2 ? "30" : "10"; });
+  SiteIni("[Airspaces]\r\n1=House(H)\r\n[House]\r\nCharts=C\r\n[C]\r\nP=Temperature,C,,,100,0,40(Temp_In)\r\n"
+          "[Chart Series]\r\nTemp_In=TEMP[0,3,Left,10]\r\n");
+  const QRgb red = qRgb(255, 0, 0), light_red = qRgb(255, 191, 191);  // three quarters of the way to white
+  const int plot_from = 150;
+  StoreNewestDays(60);
+  QImage image = Render();
+  const Extent line = ExtentBelow(image, red, plot_from);
+  const Extent band = ExtentBelow(image, light_red, plot_from);
+  ASSERT_GT(line.count, 100);
+  ASSERT_GT(band.count, 10000);
+  EXPECT_LE(line.bottom - line.top, 4);
+  EXPECT_NEAR((band.top + band.bottom) / 2.0, (line.top + line.bottom) / 2.0, 3);
+  EXPECT_NEAR(band.left, line.left, 3);
+  EXPECT_NEAR(band.right, line.right, 3);
+
+  StoreNewestDays(50);  // points of 15 minutes: no band
+  image = Render();
+  EXPECT_EQ(ExtentOf(image, light_red).count, 0);
+  EXPECT_GT(ExtentBelow(image, red, plot_from).count, 100);
 }
 
 TEST_F(ChartRenderTool, DirectionLinesDoNotCrossTheScaleAndDatesStandBelowThePlot) {

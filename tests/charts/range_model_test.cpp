@@ -64,16 +64,21 @@ TEST_F(RangeModel, ZoomStepsKeepTheCentre) {
   EXPECT_EQ(View().Days, 4);
 }
 
-TEST_F(RangeModel, ZoomFromFiftyAndThirtyDays) {
+TEST_F(RangeModel, ZoomFromFiftyAndSixtyDays) {
   ASSERT_TRUE(OpenView("C", -1, 60));
-  EXPECT_DOUBLE_EQ(House().range_start, 46033);  // 50 days at most
-  EXPECT_EQ(View().Days, 50);
-  View().ZoomDates(true);  // 50 days out gives 30, centred
-  EXPECT_EQ(Axis(), (std::pair<double, double>{960, 3839}));
-  View().ZoomDates(true);  // 30 days out: nothing
-  EXPECT_EQ(Axis(), (std::pair<double, double>{960, 3839}));
+  EXPECT_DOUBLE_EQ(House().range_start, 46023);  // all 60 logged days, hourly
+  EXPECT_EQ(View().Days, 60);
+  EXPECT_EQ(View().points_per_day, 24);
+  EXPECT_EQ(Axis(), (std::pair<double, double>{0, 1439}));
+  View().ZoomDates(true);  // the whole logged period: nothing
+  EXPECT_EQ(Axis(), (std::pair<double, double>{0, 1439}));
+  View().ZoomDates(false);  // 60 days in gives 30, centred, at 15 minutes
+  EXPECT_DOUBLE_EQ(House().range_start, 46038);
+  EXPECT_EQ(View().points_per_day, 96);
+  EXPECT_EQ(Axis(), (std::pair<double, double>{0, 2879}));
 
   ASSERT_TRUE(OpenView("C", -1, 50));
+  EXPECT_EQ(View().points_per_day, 96);
   View().ZoomDates(false);  // 50 days in gives 30 as well
   EXPECT_EQ(Axis(), (std::pair<double, double>{960, 3839}));
 }
