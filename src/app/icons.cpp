@@ -43,6 +43,7 @@ QIcon CommandIcon(const QString& command) {
       {"XZoomIn", "x-zoom-in"},     {"XZoomOut", "x-zoom-out"}, {"YZoomIn", "y-zoom-in"},
       {"YZoomOut", "y-zoom-out"},   {"ToSingle", "single-pane"}, {"CopyChart", "copy-chart"},
       {"PrintChart", "print-chart"}, {"RangeStats", "range-stats"}, {"ExportVisible", "export-visible"},
+      {"CompareBatches", "compare-batches"},
   };
   for (const auto& [name, file] : drawn)
     if (command == name) return QIcon(QString(":/icons/%1.svg").arg(file));

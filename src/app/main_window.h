@@ -139,6 +139,7 @@ class MainWindow : public QMainWindow, public SitePage, public StatusDisplay, pu
   QAction* action(const QString& name) const;
   ChartFrame& chart_frame() const { return *chart_frame_; }
   ChartEditDlg& chart_edit_dialog() const { return *chart_edit_dialog_; }
+  QAction* compare_batches_action() const { return compare_batches_; }
   QToolBar* chart_bar() const { return ChartOps; }
   QToolButton* left_axis_button() const { return LAxisBtn; }
   QToolButton* right_axis_button() const { return RAxisBtn; }
@@ -231,6 +232,7 @@ class MainWindow : public QMainWindow, public SitePage, public StatusDisplay, pu
   QToolButton* RAxisBtn = nullptr;
   ChartFrame* chart_frame_ = nullptr;
   ChartEditDlg* chart_edit_dialog_ = nullptr;
+  QAction* compare_batches_ = nullptr;
   std::unique_ptr<TGraphObject> graph_;
   bool opening_chart_ = false;
   QLabel* StatusMsg = nullptr;

@@ -17,6 +17,8 @@
 #include "app/icons.h"
 #include "app/main_window.h"
 #include "app/qt_dates.h"
+#include "airspace/views.h"
+#include "charts/batch_compare.h"
 #include "charts/open_chart_view.h"
 
 namespace sm {
@@ -70,6 +72,14 @@ void MainWindow::CreateChartBar() {
   }
   LAxisBtn->setChecked(true);
   add({"YDown", "YUp", "YZoomIn", "YZoomOut", "ToSingle", "CopyChart", "PrintChart", "RangeStats", "ExportVisible"});
+  // The current batch beside the stored ones, by batch days.
+  compare_batches_ = ChartOps->addAction("Compare Batches");
+  compare_batches_->setObjectName("CompareBatches");
+  compare_batches_->setStatusTip("Compare the Current Batch with the Last Stored Batches");
+  compare_batches_->setCheckable(true);
+  connect(compare_batches_, &QAction::toggled, this, [this] {
+    if (graph_ && area_->currentIndex() >= 1) AirspacePageChange(false);
+  });
   DecorateToolBar(*ChartOps);
   // The shortcuts work while the tool bar is hidden behind a menu too.
   for (QAction* a : chart_frame_->commands()) addAction(a);
@@ -129,9 +139,15 @@ bool MainWindow::OpenChartPage(int k, bool by_user) {
   Guarded([&] {
     BusyScope busy(ctx_.ui);
     const std::string name = area_->tabText(k).toStdString();
-    opened = OpenChartView(*current_, name, graph_, [this](TDateTime s, TDateTime e) {
-      SetStatus({.start = s, .end = e});
-    });
+    if (compare_batches_->isChecked()) {
+      if (current_->batches.empty()) current_->batches = LoadBatches(*current_);
+      opened = OpenBatchComparison(*current_, name, kMostComparedBatches, graph_);
+      if (opened) SetStatus({.start = current_->range_start, .end = current_->range_end});
+    } else {
+      opened = OpenChartView(*current_, name, graph_, [this](TDateTime s, TDateTime e) {
+        SetStatus({.start = s, .end = e});
+      });
+    }
     if (!opened) return;
     if (by_user) {
       ctx_.stored_status.ChartChosen(name);

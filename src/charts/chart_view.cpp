@@ -118,6 +118,10 @@ void TChartView::ApplyRange() {
   if (graph_.Charts.empty()) return;
   const DateAxis& axis = graph_.Charts.front()->bottom;
   if (NewFirst == axis.min && NewEnd == axis.max) return;
+  if (graph_.comparing) {
+    ApplyComparedRange();
+    return;
+  }
 
   TAirspace& airspace = graph_.airspace;
   TDateTime start_day = std::trunc(PointDate(NewFirst));
@@ -157,8 +161,19 @@ void TChartView::ApplyRange() {
   RefreshFromAxis(*graph_.Charts.front());
 }
 
+// Inside the loaded points only, as many as asked for where they fit.
+void TChartView::ApplyComparedRange() {
+  const int last = std::max(0, PointCount - 1);
+  const int count = std::clamp(NewEnd - NewFirst, 1, last);
+  NewFirst = std::clamp(NewFirst, 0, last - count);
+  NewEnd = NewFirst + count;
+  for (auto& pane : graph_.Charts) pane->SetDateRange(NewFirst, NewEnd - 1);
+  RefreshFromAxis(*graph_.Charts.front());
+}
+
 std::string TChartView::LabelAt(int index, bool first) const {
   const FormatSettings& fs = graph_.ctx.formats.Current();
+  if (graph_.comparing && index % points_per_day == 0) return "Day " + std::to_string(index / points_per_day + 1);
   const std::string& format = index % points_per_day != 0 ? fs.short_time : first ? fs.short_date : DayLabelFormat;
   return FormatDateTime(format, PointDate(index), fs);
 }

@@ -79,6 +79,8 @@ class TChartView {
 
  private:
   LoggedDays Logged() const;
+  // A range change while batches are compared.
+  void ApplyComparedRange();
   // The first point at or after the start of the date's day.
   int FirstPointOfDay(TDateTime date) const;
 

@@ -51,6 +51,9 @@ class TGraphObject {
   int data_version = 0;
   TDateTime RangeStart = 0;
   bool DayNumbering = false;
+  // Batches side by side: each batch's points were loaded for it, so the
+  // range moves only inside them and the date axis counts batch days.
+  bool comparing = false;
   std::array<double, 4> print_margin_inches{};  // TopMargin, RightMargin, BottomMargin, LeftMargin
   // The window's start and end date fields; none in smtool.
   std::function<void(TDateTime start, TDateTime end)> show_dates;

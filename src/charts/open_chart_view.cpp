@@ -25,6 +25,16 @@ ChartRange OpeningRange(TDateTime stored_end, int stored_days, TDateTime first_r
 
 bool OpenChartView(TAirspace& airspace, const std::string& view_name, std::unique_ptr<TGraphObject>& graph,
                    const std::function<void(TDateTime, TDateTime)>& show_dates) {
+  const AppContext& ctx = airspace.site().ctx;
+  const TSite& site = airspace.site();
+  const ChartRange range = OpeningRange(ctx.stored_status.view_end, ctx.stored_status.view_days, site.FirstRecord(),
+                                        site.LastRecord(), airspace.DayStart);
+  return OpenChartViewOver(airspace, view_name, graph, range, ctx.stored_status.is_batch, show_dates);
+}
+
+bool OpenChartViewOver(TAirspace& airspace, const std::string& view_name, std::unique_ptr<TGraphObject>& graph,
+                       const ChartRange& range, bool day_numbering,
+                       const std::function<void(TDateTime, TDateTime)>& show_dates) {
   const auto& names = airspace.chart_view_list;
   if (std::none_of(names.begin(), names.end(), [&](const std::string& n) { return IEquals(n, view_name); }))
     return false;
@@ -33,16 +43,12 @@ bool OpenChartView(TAirspace& airspace, const std::string& view_name, std::uniqu
   ChartDefinitionList list = LoadChartView(airspace, view_name);
   if (airspace.chart_items.empty()) return false;
 
-  AppContext& ctx = airspace.site().ctx;
-  const TSite& site = airspace.site();
-  const ChartRange range = OpeningRange(ctx.stored_status.view_end, ctx.stored_status.view_days, site.FirstRecord(),
-                                        site.LastRecord(), airspace.DayStart);
   if (show_dates) show_dates(range.start, range.end);  // the range drawn, no longer than the logged period
   airspace.range_start = range.start;
   airspace.range_end = range.end;
   LoadChartData(airspace);
 
-  graph = std::make_unique<TGraphObject>(airspace, ctx.stored_status.is_batch, airspace.range_start);
+  graph = std::make_unique<TGraphObject>(airspace, day_numbering, airspace.range_start);
   graph->show_dates = show_dates;
   try {
     graph->Build(list);

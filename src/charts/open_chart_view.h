@@ -28,5 +28,9 @@ ChartRange OpeningRange(TDateTime stored_end, int stored_days, TDateTime first_r
 // (no view).
 bool OpenChartView(TAirspace& airspace, const std::string& view_name, std::unique_ptr<TGraphObject>& graph,
                    const std::function<void(TDateTime, TDateTime)>& show_dates = {});
+// The same over a range given, with days counted from its start when asked.
+bool OpenChartViewOver(TAirspace& airspace, const std::string& view_name, std::unique_ptr<TGraphObject>& graph,
+                       const ChartRange& range, bool day_numbering,
+                       const std::function<void(TDateTime, TDateTime)>& show_dates = {});
 
 }  // namespace sm

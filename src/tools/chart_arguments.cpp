@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "airspace/views.h"
+#include "charts/batch_compare.h"
 #include "charts/open_chart_view.h"
 #include "core/text.h"
 #include "tools/airspace_arguments.h"
@@ -21,8 +23,18 @@ void ApplyViewArguments(const Arguments& a, TStoredStatus& status) {
 std::unique_ptr<TGraphObject> OpenChartArgument(const Arguments& a, TAirspace& airspace) {
   const std::string chart = a.Required("chart");
   std::unique_ptr<TGraphObject> graph;
-  if (!OpenChartView(airspace, chart, graph))
-    throw std::runtime_error("Airspace " + airspace.name + " has no chart view " + chart + " with series");
+  bool opened = false;
+  if (auto compared = a.Value("compare-batches")) {
+    long long n = 0;
+    if (!TryParseInt(*compared, n) || n < 0 || n > kMostComparedBatches)
+      throw UsageError("--compare-batches needs a number of stored batches from 0 to " +
+                       std::to_string(kMostComparedBatches));
+    airspace.batches = LoadBatches(airspace);
+    opened = OpenBatchComparison(airspace, chart, static_cast<int>(n), graph);
+  } else {
+    opened = OpenChartView(airspace, chart, graph);
+  }
+  if (!opened) throw std::runtime_error("Airspace " + airspace.name + " has no chart view " + chart + " with series");
   return graph;
 }
 

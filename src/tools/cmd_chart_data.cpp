@@ -75,7 +75,7 @@ std::string StatsTable(const TGraphObject& graph) {
 }
 
 int Run(const std::vector<std::string>& args) {
-  Arguments a(args, {"airspace", "chart", "end", "days"}, {"list", "stats"});
+  Arguments a(args, {"airspace", "chart", "end", "days", "compare-batches"}, {"list", "stats"});
   a.RequirePositional(1, 1);
   ToolContext tool;
   std::unique_ptr<TSite> site = TSite::Create(tool.ctx(), a.Positional()[0]);
@@ -101,7 +101,8 @@ int Run(const std::vector<std::string>& args) {
 
 Command ChartDataCommand() {
   return {"chart-data", "print a chart view's panes and points",
-          "SITEDIR [--airspace NAME] --chart VIEW [--end DATE] [--days N] [--stats] | SITEDIR [--airspace NAME] --list",
+          "SITEDIR [--airspace NAME] --chart VIEW [--end DATE] [--days N] [--compare-batches N] [--stats] | "
+          "SITEDIR [--airspace NAME] --list",
           "Opens the chart view of the airspace named (by name or code; the first one by default) as the\n"
           "program does: the range ends at the stored view end and covers the stored view days, or\n"
           "--end (yyyy-mm-dd) and --days, no longer than the logged period. Points are 15 minutes up to\n"
@@ -115,6 +116,9 @@ Command ChartDataCommand() {
           "and a line per series: the pane's key, the series' title, the mean, the lowest and highest\n"
           "values with the time of the first of each, and the fraction (0..1) of points with a value;\n"
           "gaps are left out, and a series without a value has empty fields but its share.\n"
+          "--compare-batches N prints the comparison `chart --compare-batches N` draws: the points of the\n"
+          "current batch's days, then per pane the series of each stored batch (titles ending in the\n"
+          "batch's start date), point i of each batch i/96 days after its start at 15-minute points.\n"
           "--list prints the airspace's chart views, one a line.",
           Run};
 }

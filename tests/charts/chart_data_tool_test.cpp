@@ -134,5 +134,35 @@ TEST_F(ChartDataTool, AYearIsOnePointADay) {
   EXPECT_EQ(lines.back(), "");
 }
 
+TEST_F(ChartDataTool, BatchesSideBySideShareAnAxisOfBatchDays) {
+  // Six days: a stored batch of 01-01..01-02, the current one from 01-04
+  // (its last day logged up to 09:45).
+  MakeChartSite(6, "");
+  SiteIni("ReportCols=Temp\r\n[Airspaces]\r\n1=House(H)\r\n[House]\r\nCharts=Climate\r\n"
+          "[Climate]\r\nP=Temperature,C,NoTitle,,100(Temp_In)\r\n[Chart Series]\r\nTemp_In=TEMP[0,2,Left,10]\r\n"
+          "[Report Columns]\r\nTemp=@AVE(TEMP)[1,C]\r\n");
+  ASSERT_EQ(Run({"batch", folder, "define", "--start", "2026-01-01", "--end", "2026-01-02"}).exit_code, 0);
+  const auto live_start = static_cast<long long>(*TryStrToDate("2026-01-04", FixedFormats()));
+  UserIni("[House]\r\nLiveBatchStart=" + std::to_string(live_start) + "\r\n");
+  auto data = Run({"chart-data", folder, "--chart", "Climate", "--compare-batches", "1"});
+  ASSERT_EQ(data.exit_code, 0) << data.err;
+  const std::vector<std::string> lines = Lines(data.out);
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[1], "time,\"Temp 2026-01-04\",\"Temp 2026-01-01\"");
+  // The longest batch (3 days) sets the axis; point i lies i/96 days after
+  // each batch's start: day d, hour h reads 100 x (start day + d) + h.
+  ASSERT_EQ(lines.size(), 2u + 3 * 96) << data.out;
+  for (int i = 0; i < 3 * 96; ++i) {
+    const int d = i / 96, h = i % 96 / 4;
+    const std::string current = d == 2 && h >= 10 ? "" : std::to_string(100 * (3 + d) + h);
+    const std::string stored = d >= 2 ? "" : std::to_string(100 * d + h);  // the stored batch ended
+    const std::vector<std::string> f = Fields(lines[static_cast<size_t>(i) + 2]);
+    ASSERT_EQ(f.size(), 3u) << lines[static_cast<size_t>(i) + 2];
+    EXPECT_EQ(f[1], current) << "point " << i;
+    EXPECT_EQ(f[2], stored) << "point " << i;
+  }
+  EXPECT_EQ(Run({"chart-data", folder, "--chart", "Climate", "--compare-batches", "4"}).exit_code, 2);
+}
+
 }  // namespace
 }  // namespace sm

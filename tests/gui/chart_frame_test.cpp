@@ -368,6 +368,29 @@ TEST_F(ChartPage, WheelDragAndKeysMoveTheRange) {
   EXPECT_EQ(view().Days, 7);
 }
 
+TEST_F(ChartPage, CompareBatchesDrawsTheStoredBatchesBesideTheCurrentOne) {
+  const size_t series = pane(0).model().series.size();
+  w().compare_batches_action()->trigger();
+  ASSERT_TRUE(frame().graph()->comparing);
+  const TMyChart& model = pane(0).model();
+  const size_t stored = frame().graph()->airspace.batches.size();
+  ASSERT_GE(stored, 1u);  // the demonstration keeps a batch of each house
+  EXPECT_EQ(model.series.size(), series * (1 + std::min<size_t>(stored, 3)));
+  // Every title ends in its batch's start date; day 1 opens the axis.
+  const std::string live = DateToStr(std::floor(frame().graph()->airspace.live_batch_start), FixedFormats());
+  EXPECT_TRUE(model.series.front()->title.ends_with(" " + live)) << model.series.front()->title;
+  EXPECT_EQ(view().LabelAt(0), "Day 1");
+  EXPECT_EQ(view().LabelAt(view().points_per_day * 2), "Day 3");
+  // The range moves only inside the points each batch loaded.
+  const int points = view().PointCount;
+  command("FastFwd")->trigger();
+  EXPECT_LE(view().EndIndex, points);
+
+  w().compare_batches_action()->trigger();
+  EXPECT_FALSE(frame().graph()->comparing);
+  EXPECT_EQ(pane(0).model().series.size(), series);
+}
+
 TEST_F(ChartPage, SinglePaneAndBack) {
   Press(pane(1), InsidePlot(pane(1)));
   ASSERT_TRUE(frame().cross_hair().Enabled);
