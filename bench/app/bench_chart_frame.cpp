@@ -16,6 +16,7 @@
 #include "bench_sites.h"
 #include "opened_site.h"
 #include "charts/open_chart_view.h"
+#include "charts/range_stats.h"
 
 namespace sm {
 namespace {
@@ -171,6 +172,53 @@ void BM_PaneFullReplot(benchmark::State& state) {
   for (auto _ : state) scene.pane->replot(QCustomPlot::rpImmediateRefresh);
 }
 BENCHMARK(BM_PaneFullReplot)->Unit(benchmark::kMicrosecond);
+
+// What a range change costs the statistics: every series of the view over
+// the range shown, one pass each (12 series x 4800 points).
+void BM_RangeStatistics(benchmark::State& state) {
+  ChartWindow w;
+  if (!w.Open()) {
+    state.SkipWithError("the view did not open");
+    return;
+  }
+  const TGraphObject& graph = *w.graph();
+  const int end = static_cast<int>(graph.SeriesList.front()->values.size());
+  double sum = 0;
+  for (auto _ : state)
+    for (const auto& series : graph.SeriesList) sum += StatsOf(*series, 0, end).mean;
+  benchmark::DoNotOptimize(sum);
+  state.counters["series"] = static_cast<double>(graph.SeriesList.size());
+  state.counters["points"] = end;
+}
+BENCHMARK(BM_RangeStatistics)->Unit(benchmark::kMicrosecond);
+
+// A wheel notch inside the loaded points (50 days loaded; 30 and 14 days
+// shown in turn), up to every pane painted again, statistics shown.
+void BM_WheelStepInsideTheLoadedRange(benchmark::State& state) {
+  ChartWindow w;
+  if (!w.Open()) {
+    state.SkipWithError("the view did not open");
+    return;
+  }
+  w.Show();
+  w.Paint();
+  ChartPane& pane = *w.frame().pane(2);
+  const QPoint middle = pane.PlotArea().center();
+  w.frame().ShowRangeStats(true);
+  w.frame().PaneWheel(pane, middle, 120, Qt::NoModifier);  // 50 -> 30 days: inside what is loaded
+  w.Paint();
+  const int version = w.graph()->data_version;
+  bool in = true;
+  for (auto _ : state) {
+    w.frame().PaneWheel(pane, middle, in ? 120 : -120, Qt::NoModifier);
+    w.Paint();
+    in = !in;
+  }
+  w.frame().ShowRangeStats(false);
+  state.counters["reloads"] = w.graph()->data_version - version;
+  state.counters["days_at_end"] = w.graph()->view->Days;
+}
+BENCHMARK(BM_WheelStepInsideTheLoadedRange)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace sm
