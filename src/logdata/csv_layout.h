@@ -43,6 +43,45 @@ struct CsvLayoutInfo {
   // One line: "time: column date, ISO 8601; delimiter ','; decimal '.';
   // 3 series; 1 text column left out: weather".
   std::string Describe() const;
+  bool operator==(const CsvLayoutInfo&) const = default;
+};
+
+// What the lines read so far tell of one column.
+struct CsvColumnScan {
+  bool any_value = false;
+  bool any_number = false;
+  unsigned first_forms = 0;  // date forms the first value reads in
+  unsigned forms = 0;        // forms every value that reads as a date fits
+  bool any_time = false;     // a date carried a time of day
+  bool first_is_clock = false;
+};
+
+// The layout as the lines after the header tell it, learnt a line at a time.
+// Once no column is left that a further value could change (needed() is 0,
+// as a few lines of a plain file make it), the layout is that of the whole
+// file, provided its remaining lines are good.
+class CsvLayoutScan {
+ public:
+  CsvLayoutScan(std::vector<std::string> header, char delimiter, const CsvLayoutOptions& options);
+
+  // The leading columns a further line must give; 0 once the layout is settled.
+  size_t needed() const { return needed_; }
+  // Takes in a data line's first needed() fields.
+  void Add(const CsvDataLines& line);
+  size_t last_line() const { return last_line_; }  // of the lines added; 0 before any
+
+  // The layout of the lines added; throws CsvError (line 1) when they leave
+  // it open or it cannot be.
+  CsvLayoutInfo Layout() const;
+
+ private:
+  CsvLayoutOptions options_;
+  CsvLayoutInfo layout_;  // what the header and options settle
+  unsigned allowed_forms_ = 0;
+  std::vector<CsvColumnScan> scans_;
+  size_t needed_ = 0;
+  size_t last_line_ = 0;
+  std::string buffer_;
 };
 
 // Works out the layout from all lines of a text (read once, from the start).
@@ -63,6 +102,7 @@ class CsvRecordReader {
   size_t line() const { return lines_.line_number(); }
   const std::vector<double>& values() const { return values_; }
   const std::vector<uint8_t>& present() const { return present_; }  // 1 = a value was given
+  const CsvDataLines& fields() const { return lines_; }  // of the line read last
 
  private:
   CsvDataLines lines_;
