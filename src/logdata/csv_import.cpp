@@ -11,7 +11,7 @@
 #include "logdata/csv_data.h"
 #include "logdata/csv_day_records.h"
 #include "logdata/csv_file_lines.h"
-#include "logdata/csv_layout.h"
+#include "logdata/csv_record_reader.h"
 #include "logdata/data_stage.h"
 #include "logdata/data_writer.h"
 #include "logdata/site_description.h"
@@ -90,8 +90,12 @@ size_t StageRecords(const std::string& path, CsvLines& lines, const CsvLayoutInf
   };
   try {
     CsvRecordReader reader(lines, layout);
+    size_t needed = scan ? scan->NeededFor(layout) : 0;
     while (reader.Next()) {
-      if (scan && scan->needed() > 0 && reader.line() > scan->last_line()) scan->Add(reader.fields());
+      if (needed > 0 && reader.line() > scan->last_line()) {
+        scan->Add(reader.fields());
+        needed = scan->NeededFor(layout);
+      }
       const int64_t t = MillisToUnixSeconds(reader.time() - (reader.has_offset() ? 0 : local_to_utc));
       if (!IsRecordTime(t)) throw CsvError(reader.line(), "record time out of range");
       if (!day.empty() && UtcDayOf(t) != day.day()) stage_day();

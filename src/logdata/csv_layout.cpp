@@ -33,15 +33,6 @@ bool IsTimeName(std::string_view name) {
   return false;
 }
 
-bool ParseValue(std::string_view text, char decimal, std::string& buffer, double& value) {
-  if (decimal == '.') return ParseCsvNumber(text, value);
-  if (text.find('.') != std::string_view::npos) return false;
-  buffer.assign(text);
-  for (char& c : buffer)
-    if (c == ',') c = '.';
-  return ParseCsvNumber(buffer, value);
-}
-
 // Nothing a further value could change: a column of numbers that held no
 // date first, or one whose dates settled on one form and carried a time.
 bool IsSettled(const CsvColumnScan& s) {
@@ -182,10 +173,24 @@ void CsvLayoutScan::Add(const CsvDataLines& lines) {
       s.any_time = dt && dt->has_time;
     }
     double value;
-    if (!s.any_number) s.any_number = ParseValue(v, layout_.decimal, buffer_, value);
+    if (!s.any_number) s.any_number = ParseCsvValue(v, layout_.decimal, buffer_, value);
   }
   while (needed_ > 0 && IsSettled(scans_[needed_ - 1])) --needed_;
   last_line_ = lines.line_number();
+}
+
+size_t CsvLayoutScan::NeededFor(const CsvLayoutInfo& layout) const {
+  auto settled = [&](size_t k) {
+    const CsvColumnScan& s = scans_[k];
+    if (IsSettled(s) || k == layout.time_field) return true;
+    // One date form left, and a time seen (or a time column beside, which
+    // makes a date with a time a bad date).
+    return k == layout.date_field && s.any_value && std::popcount(s.forms) == 1 &&
+           (s.any_time || layout.time_field);
+  };
+  size_t needed = needed_;
+  while (needed > 0 && settled(needed - 1)) --needed;
+  return needed;
 }
 
 CsvLayoutInfo CsvLayoutScan::Layout() const {
@@ -207,59 +212,6 @@ CsvLayoutInfo DetectCsvLayout(CsvLines& text, const CsvLayoutOptions& options) {
 CsvLayoutInfo DetectCsvLayout(std::string_view text, const CsvLayoutOptions& options) {
   CsvLineCursor lines(text);
   return DetectCsvLayout(lines, options);
-}
-
-CsvRecordReader::CsvRecordReader(CsvLines& lines, const CsvLayoutInfo& layout)
-    : lines_(lines, layout.delimiter), layout_(layout), date_form_name_(DateFormName(layout.date_form)) {
-  lines_.Header();
-  values_.resize(layout.series_fields.size());
-  present_.resize(layout.series_fields.size());
-}
-
-bool CsvRecordReader::Next() {
-  if (!lines_.Next()) return false;
-  const size_t line = lines_.line_number();
-  const bool separate = layout_.time_field.has_value();
-  const std::string_view date_text = lines_[layout_.date_field];
-  std::optional<CsvDateTime> dt = ParseCsvDateTime(date_text, layout_.date_form);
-  if (!dt || (separate && dt->has_time))
-    throw CsvError(line, "bad date " + Quoted(date_text) + " (" + date_form_name_ + ")");
-  if (separate) {
-    const std::string_view clock_text = lines_[*layout_.time_field];
-    std::optional<LogMillis> clock = ParseCsvTimeOfDay(clock_text);
-    if (!clock) throw CsvError(line, "bad time " + Quoted(clock_text) + " (hh:mm or hh:mm:ss)");
-    dt->time += *clock;
-  }
-  time_ = dt->time;
-  has_offset_ = dt->has_offset;
-  for (size_t c = 0; c < layout_.series_fields.size(); ++c) {
-    const std::string_view v = lines_[layout_.series_fields[c]];
-    double value = 0;
-    if (!v.empty() && !ParseValue(v, layout_.decimal, buffer_, value)) throw CsvError(line, "bad number " + Quoted(v));
-    values_[c] = value;
-    present_[c] = v.empty() ? 0 : 1;
-  }
-  return true;
-}
-
-CsvRead ReadCsvInLayout(std::string_view text, const CsvLayoutInfo& layout) {
-  CsvRead read;
-  CsvTable& t = read.table;
-  t.layout = CsvLayout::Export;
-  t.names = layout.series_names;
-  CsvLineCursor lines(text);
-  CsvRecordReader records(lines, layout);
-  bool any_utc = false;
-  while (records.Next()) {
-    t.times.push_back(records.time());
-    t.lines.push_back(records.line());
-    read.utc_rows.push_back(records.has_offset() ? 1 : 0);
-    any_utc = any_utc || records.has_offset();
-    t.values.insert(t.values.end(), records.values().begin(), records.values().end());
-    t.present.insert(t.present.end(), records.present().begin(), records.present().end());
-  }
-  if (!any_utc) read.utc_rows.clear();
-  return read;
 }
 
 }  // namespace sm

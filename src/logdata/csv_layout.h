@@ -69,6 +69,11 @@ class CsvLayoutScan {
   // Takes in a data line's first needed() fields.
   void Add(const CsvDataLines& line);
   size_t last_line() const { return last_line_; }  // of the lines added; 0 before any
+  // The leading columns a further line must give for `layout`, which
+  // Layout() gave, to stay the layout of the lines: as needed(), but a
+  // further value of its date or time column no longer matters once that
+  // column is settled (or it makes its line bad).
+  size_t NeededFor(const CsvLayoutInfo& layout) const;
 
   // The layout of the lines added; throws CsvError (line 1) when they leave
   // it open or it cannot be.
@@ -88,41 +93,6 @@ class CsvLayoutScan {
 // Throws CsvError naming the line of a problem (1 for the header and options).
 CsvLayoutInfo DetectCsvLayout(CsvLines& lines, const CsvLayoutOptions& options);
 CsvLayoutInfo DetectCsvLayout(std::string_view text, const CsvLayoutOptions& options);
-
-// The records of a text in a layout, one line at a time, from the start:
-// the time as written (UTC where the line gave an offset) and a value per
-// series of the layout. Throws CsvError for a bad line.
-class CsvRecordReader {
- public:
-  CsvRecordReader(CsvLines& lines, const CsvLayoutInfo& layout);
-  bool Next();  // false after the last line
-
-  LogMillis time() const { return time_; }
-  bool has_offset() const { return has_offset_; }
-  size_t line() const { return lines_.line_number(); }
-  const std::vector<double>& values() const { return values_; }
-  const std::vector<uint8_t>& present() const { return present_; }  // 1 = a value was given
-  const CsvDataLines& fields() const { return lines_; }  // of the line read last
-
- private:
-  CsvDataLines lines_;
-  const CsvLayoutInfo& layout_;
-  std::string date_form_name_;
-  std::string buffer_;
-  LogMillis time_ = 0;
-  bool has_offset_ = false;
-  std::vector<double> values_;
-  std::vector<uint8_t> present_;
-};
-
-// Reads every record of a text in the layout: the table's names are the series names,
-// its times those of the file (UTC where an offset was given, see
-// `utc_rows`). All or nothing: the first bad line throws CsvError.
-struct CsvRead {
-  CsvTable table;
-  std::vector<uint8_t> utc_rows;  // per row: 1 = its time carried a UTC offset
-};
-CsvRead ReadCsvInLayout(std::string_view text, const CsvLayoutInfo& layout);
 
 // The series name of a header: trimmed; control characters become "_"; an
 // empty name becomes "Column <n>" (n from 1); longer than 255 bytes cut.

@@ -3,6 +3,7 @@
 #include "core/datetime.h"
 #include "logdata/csv_date_time.h"
 #include "logdata/csv_layout.h"
+#include "logdata/csv_record_reader.h"
 
 namespace sm {
 namespace {
