@@ -62,41 +62,50 @@ CsvTable HeaderOf(const std::vector<std::string_view>& fields) {
   return t;
 }
 
-// "-ddd.ddd" of at most 15 digits, the way nearly every logged value is
-// written: the digits as an integer are exact in a double, and so is the
-// power of ten, so one division gives the nearest double, as from_chars
-// would. False for anything else, which from_chars then reads.
-bool ParsePlainDecimal(std::string_view text, double& value) {
+}  // namespace
+
+// The digits as an integer are exact in a double, and so is the power of
+// ten, so one division gives the nearest double, as from_chars would.
+size_t ReadPlainDecimal(std::string_view text, char decimal, char end, double& value) {
   constexpr int kMaxDigits = 15;
-  size_t k = text.front() == '-' ? 1 : 0;
+  const bool negative = !text.empty() && text.front() == '-';
+  size_t k = negative ? 1 : 0;
   int64_t digits = 0;
   int count = 0, fraction = -1;
-  for (; k < text.size(); ++k) {
+  for (; k < text.size() && text[k] != end; ++k) {
     const char c = text[k];
     if (c >= '0' && c <= '9') {
+      if (++count > kMaxDigits) return 0;
       digits = digits * 10 + (c - '0');
-      ++count;
       if (fraction >= 0) ++fraction;
-    } else if (c == '.' && fraction < 0 && count > 0) {
+    } else if (c == decimal && fraction < 0 && count > 0) {
       fraction = 0;
     } else {
-      return false;
+      return 0;
     }
   }
-  if (count == 0 || count > kMaxDigits || fraction == 0) return false;
+  if (count == 0 || fraction == 0) return 0;
   const double magnitude = DecimalToDouble(digits, fraction < 0 ? 0 : fraction);
-  value = text.front() == '-' ? -magnitude : magnitude;
-  return true;
+  value = negative ? -magnitude : magnitude;
+  return k;
 }
-
-}  // namespace
 
 bool ParseCsvNumber(std::string_view text, double& value) {
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
   if (text.empty()) return false;
-  if (ParsePlainDecimal(text, value)) return true;
+  if (ReadPlainDecimal(text, '.', '\0', value) == text.size()) return true;
+  // Exponents, more digits, "5." and the like.
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   return ec == std::errc() && end == text.data() + text.size() && IsSingleRange(value);
+}
+
+bool ParseCsvValue(std::string_view text, char decimal, std::string& buffer, double& value) {
+  if (decimal == '.') return ParseCsvNumber(text, value);
+  if (text.find('.') != std::string_view::npos) return false;
+  buffer.assign(text);
+  for (char& c : buffer)
+    if (c == ',') c = '.';
+  return ParseCsvNumber(buffer, value);
 }
 
 CsvTable ParseCsvHeader(std::string_view header_line) {

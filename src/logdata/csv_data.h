@@ -46,6 +46,16 @@ class CsvError : public std::runtime_error {
 // finite and within single precision.
 bool ParseCsvNumber(std::string_view text, double& value);
 
+// The same with `decimal` ('.' or ',') as the decimal mark; with a decimal
+// comma a point makes the number bad. `buffer` is scratch space.
+bool ParseCsvValue(std::string_view text, char decimal, std::string& buffer, double& value);
+
+// The number at the front of `text` when it is written the way nearly every
+// logged value is, "-ddd.ddd" (at most 15 digits, `decimal` the mark), and
+// ends at `end` or at the end of the text: the bytes it takes, 0 for anything
+// else. Reads as ParseCsvValue does.
+size_t ReadPlainDecimal(std::string_view text, char decimal, char end, double& value);
+
 // All or nothing: the first bad line throws CsvError.
 CsvTable ParseCsvData(std::string_view text);
 

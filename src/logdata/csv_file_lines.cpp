@@ -30,6 +30,7 @@ CsvFileLines::~CsvFileLines() { std::fclose(file_); }
 bool CsvFileLines::ReadBlock() {
   // Keep the unread rest at the front; grow only for a line longer than a block.
   std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+  buffer_offset_ += begin_;
   end_ -= begin_;
   begin_ = 0;
   if (buffer_.size() < end_ + kBlockBytes) buffer_.resize(end_ + kBlockBytes);
@@ -39,6 +40,17 @@ bool CsvFileLines::ReadBlock() {
   bytes_read_ += n;
   if (n > 0 && on_block_) on_block_(bytes_read_);
   return n > 0;
+}
+
+void CsvFileLines::Rewind() {
+  line_number_ = 0;
+  if (buffer_offset_ == 0) {
+    begin_ = 0;
+    return;
+  }
+  if (std::fseek(file_, 0, SEEK_SET) != 0) throw FileError("Cannot read", path_);
+  begin_ = end_ = 0;
+  buffer_offset_ = bytes_read_ = 0;
 }
 
 bool CsvFileLines::Next(std::string_view& line) {

@@ -22,6 +22,10 @@ class CsvFileLines : public CsvLines {
   // Throws std::runtime_error naming the path when reading fails.
   bool Next(std::string_view& line) override;
 
+  // Back to the first line, numbered 1 again. Cheap while the first block
+  // is still held.
+  void Rewind();
+
   uint64_t size() const { return size_; }
   // Told the bytes read so far after each block.
   void OnBlockRead(std::function<void(uint64_t bytes_read)> told) { on_block_ = std::move(told); }
@@ -33,6 +37,7 @@ class CsvFileLines : public CsvLines {
   std::string path_;
   std::FILE* file_ = nullptr;
   uint64_t size_ = 0, bytes_read_ = 0;
+  uint64_t buffer_offset_ = 0;  // where in the file buffer_ begins
   std::string buffer_;
   size_t begin_ = 0, end_ = 0;  // the unread part of buffer_
   std::function<void(uint64_t)> on_block_;

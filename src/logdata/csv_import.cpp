@@ -11,7 +11,7 @@
 #include "logdata/csv_data.h"
 #include "logdata/csv_day_records.h"
 #include "logdata/csv_file_lines.h"
-#include "logdata/csv_layout.h"
+#include "logdata/csv_record_reader.h"
 #include "logdata/data_stage.h"
 #include "logdata/data_writer.h"
 #include "logdata/site_description.h"
@@ -20,10 +20,12 @@
 namespace sm {
 namespace {
 
-// Shares of the whole import: the pass that finds the layout, then the pass
-// that reads and stages the records; the commit takes the rest.
+// Shares of the whole import: reading the file (in two passes, the first
+// one finds the layout), and staging the records; the commit takes the rest.
 constexpr int kLayoutFoundPercent = 30;
 constexpr int kStagedPercent = 95;
+// The lines the one-pass reading looks at for the layout before it trusts it.
+constexpr size_t kGuessLines = 1000;
 
 class ProgressReport {
  public:
@@ -62,13 +64,18 @@ CsvLayoutInfo DetectLayout(const std::string& path, const CsvLayoutOptions& opti
   }
 }
 
-// The file's records, read a second time in the layout found, staged day by
-// day. Times without an offset of their own are the logger's local time when
-// `local_to_utc` is not 0. Returns the number of records.
-size_t StageRecords(const std::string& path, const CsvLayoutInfo& layout, const std::vector<std::string>& ids,
-                    LogMillis local_to_utc, DataFileStage& stage, ProgressReport& progress) {
-  CsvFileLines lines(path);
-  progress.Follow(lines, kLayoutFoundPercent, kStagedPercent);
+// Lines after those a one-pass reading guessed the layout from told the layout otherwise.
+struct LayoutChanged {};
+
+// The file's records in `layout`, read from the start of `lines`, staged day
+// by day. Times without an offset of their own are the logger's local time
+// when `local_to_utc` is not 0. When the layout is a guess from the first
+// lines, `scan` holds what they told; the further lines are added to it,
+// and LayoutChanged is thrown when the guess does not hold at the end.
+// Returns the number of records.
+size_t StageRecords(const std::string& path, CsvLines& lines, const CsvLayoutInfo& layout,
+                    const std::vector<std::string>& ids, LogMillis local_to_utc, DataFileStage& stage,
+                    CsvLayoutScan* scan) {
   CsvDayRecords day(ids);
   size_t records = 0;
   auto stage_day = [&] {
@@ -83,7 +90,12 @@ size_t StageRecords(const std::string& path, const CsvLayoutInfo& layout, const 
   };
   try {
     CsvRecordReader reader(lines, layout);
+    size_t needed = scan ? scan->NeededFor(layout) : 0;
     while (reader.Next()) {
+      if (needed > 0 && reader.line() > scan->last_line()) {
+        scan->Add(reader.fields());
+        needed = scan->NeededFor(layout);
+      }
       const int64_t t = MillisToUnixSeconds(reader.time() - (reader.has_offset() ? 0 : local_to_utc));
       if (!IsRecordTime(t)) throw CsvError(reader.line(), "record time out of range");
       if (!day.empty() && UtcDayOf(t) != day.day()) stage_day();
@@ -92,6 +104,7 @@ size_t StageRecords(const std::string& path, const CsvLayoutInfo& layout, const 
   } catch (const CsvError& e) {
     throw AtLine(path, e.line(), e.what());
   }
+  if (scan && scan->Layout() != layout) throw LayoutChanged();
   if (!day.empty()) stage_day();
   return records;
 }
@@ -223,51 +236,118 @@ std::optional<std::string> NewDescription(const SiteDescriptionFile& d, const st
   return text;
 }
 
+std::string CreatedFolder(const std::string& folder) {
+  if (!CreateDirectories(folder)) throw std::runtime_error("Cannot create folder " + folder);
+  return folder;
+}
+
+// An import into a site folder in a given layout: the site made ready (its
+// folder, site.ini and description read or begun, the column identifiers
+// worked out), the records staged, then everything committed at once. Until
+// Commit the site is as it was; without it, it stays so.
+class SiteImport {
+ public:
+  SiteImport(const std::string& csv_path, const std::string& site_folder, const CsvImportOptions& options,
+             const CsvLayoutInfo& layout)
+      : layout_(layout),
+        folder_(WithTrailingSlash(site_folder)),
+        new_folders_(folder_),
+        lock_(CreatedFolder(folder_)),  // read, merge and write under one lock: a second writer would lose data
+        site_ini_(folder_ + "site.ini"),
+        site_ini_changed_(!site_ini_.Exists()) {
+    CheckKinds(csv_path, layout.series_names, options);
+    if (options.proc_id) CheckProcId(*options.proc_id, "the ProcID");
+    result_.proc_id = ResolveProcId(folder_, options, site_ini_, site_ini_changed_);
+    description_ = ReadDescription(folder_ + result_.proc_id + ".ste");
+    SiteDescriptionFile& d = description_;
+    if (!d.exists) {
+      d.site.logger_name = result_.proc_id;
+      d.site.utc_offset_hours = options.utc_offset_hours.value_or(0);
+    } else if (options.utc_offset_hours && *options.utc_offset_hours != d.site.utc_offset_hours) {
+      throw std::runtime_error(d.path + " gives UTC offset " + FormatOffsetHours(d.site.utc_offset_hours) +
+                               ", not " + FormatOffsetHours(*options.utc_offset_hours));
+    }
+    ids_ = ColumnIds(csv_path, layout.series_names, d, options, added_);
+    local_to_utc_ = options.local_times ? HoursToMillis(d.site.utc_offset_hours) : 0;
+    stage_.emplace(folder_, result_.proc_id);
+  }
+
+  const std::vector<std::string>& ids() const { return ids_; }
+  LogMillis local_to_utc() const { return local_to_utc_; }
+  DataFileStage& stage() { return *stage_; }
+
+  // Every line read and every day staged: the site changes.
+  CsvImportResult Commit(size_t records) {
+    if (site_ini_changed_) stage_->AddFile(FileNameOf(site_ini_.Path()), site_ini_.ToText());
+    if (auto text = NewDescription(description_, added_)) stage_->AddFile(FileNameOf(description_.path), *text);
+    stage_->Commit();
+    new_folders_.Keep();
+    result_.records = records;
+    result_.layout = layout_.Describe();
+    result_.export_layout = layout_.export_layout;
+    result_.new_series = added_.size();
+    result_.files_written = stage_->FileCount();
+    return result_;
+  }
+
+ private:
+  const CsvLayoutInfo& layout_;
+  const std::string folder_;
+  NewFolders new_folders_;
+  FolderLock lock_;
+  IniFile site_ini_;
+  bool site_ini_changed_;
+  CsvImportResult result_;
+  SiteDescriptionFile description_;
+  std::vector<SeriesDescription> added_;
+  std::vector<std::string> ids_;
+  LogMillis local_to_utc_ = 0;
+  std::optional<DataFileStage> stage_;  // last: taken away first
+};
+
+// The layout guessed from the first lines (until nothing more could change
+// it, or kGuessLines), then every line read once for the records, the guess
+// checked on the way. Nothing when the file is not read through in good
+// order: a bad line, or a guess that does not hold. The two passes then find
+// out what is wrong and say it as they always have.
+std::optional<CsvImportResult> ImportInOnePass(const std::string& csv_path, const std::string& site_folder,
+                                               const CsvImportOptions& options, ProgressReport& progress) {
+  std::optional<CsvLayoutInfo> layout;
+  std::optional<SiteImport> site;
+  size_t records = 0;
+  try {
+    CsvFileLines lines(csv_path);
+    progress.Follow(lines, 0, kStagedPercent);
+    CsvDataLines first(lines, options.layout.delimiter);
+    std::vector<std::string> header = first.Header();
+    CsvLayoutScan scan(std::move(header), first.delimiter(), options.layout);
+    for (size_t n = 0; n < kGuessLines && scan.needed() > 0 && first.Next(scan.needed()); ++n) scan.Add(first);
+    layout = scan.Layout();
+    lines.Rewind();
+    site.emplace(csv_path, site_folder, options, *layout);
+    records = StageRecords(csv_path, lines, *layout, site->ids(), site->local_to_utc(), site->stage(), &scan);
+  } catch (...) {
+    return std::nullopt;
+  }
+  return site->Commit(records);
+}
+
 }  // namespace
 
 CsvImportResult ImportCsvFile(const std::string& csv_path, const std::string& site_folder,
                               const CsvImportOptions& options, const ImportProgress& told) {
   ProgressReport progress(told);
-  const CsvLayoutInfo layout = DetectLayout(csv_path, options.layout, progress);
-  CheckKinds(csv_path, layout.series_names, options);
-  if (options.proc_id) CheckProcId(*options.proc_id, "the ProcID");
-
-  const std::string folder = WithTrailingSlash(site_folder);
-  NewFolders new_folders(folder);
-  if (!CreateDirectories(folder)) throw std::runtime_error("Cannot create folder " + folder);
-  // Read, merge and write under one lock: a second writer would lose data.
-  FolderLock lock(folder);
-  IniFile site_ini(folder + "site.ini");
-  bool site_ini_changed = !site_ini.Exists();
-  CsvImportResult result;
-  result.proc_id = ResolveProcId(folder, options, site_ini, site_ini_changed);
-
-  SiteDescriptionFile d = ReadDescription(folder + result.proc_id + ".ste");
-  if (!d.exists) {
-    d.site.logger_name = result.proc_id;
-    d.site.utc_offset_hours = options.utc_offset_hours.value_or(0);
-  } else if (options.utc_offset_hours && *options.utc_offset_hours != d.site.utc_offset_hours) {
-    throw std::runtime_error(d.path + " gives UTC offset " + FormatOffsetHours(d.site.utc_offset_hours) +
-                             ", not " + FormatOffsetHours(*options.utc_offset_hours));
+  std::optional<CsvImportResult> result = ImportInOnePass(csv_path, site_folder, options, progress);
+  if (!result) {
+    const CsvLayoutInfo layout = DetectLayout(csv_path, options.layout, progress);
+    SiteImport site(csv_path, site_folder, options, layout);
+    CsvFileLines lines(csv_path);
+    progress.Follow(lines, kLayoutFoundPercent, kStagedPercent);
+    const size_t records = StageRecords(csv_path, lines, layout, site.ids(), site.local_to_utc(), site.stage(), nullptr);
+    result = site.Commit(records);
   }
-  std::vector<SeriesDescription> added;
-  const std::vector<std::string> ids = ColumnIds(csv_path, layout.series_names, d, options, added);
-
-  // Every line is read and every day staged before the site changes at all.
-  DataFileStage stage(folder, result.proc_id);
-  const LogMillis local_to_utc = options.local_times ? HoursToMillis(d.site.utc_offset_hours) : 0;
-  result.records = StageRecords(csv_path, layout, ids, local_to_utc, stage, progress);
-  if (site_ini_changed) stage.AddFile(FileNameOf(site_ini.Path()), site_ini.ToText());
-  if (auto text = NewDescription(d, added)) stage.AddFile(FileNameOf(d.path), *text);
-  stage.Commit();
-  new_folders.Keep();
   progress.To(100);
-
-  result.layout = layout.Describe();
-  result.export_layout = layout.export_layout;
-  result.new_series = added.size();
-  result.files_written = stage.FileCount();
-  return result;
+  return *result;
 }
 
 }  // namespace sm

@@ -1,9 +1,12 @@
 // Importing a CSV file (our export layout or another, see csv_layout.h)
 // into a site folder: site.ini and the site description are created or
 // extended, and the records merged into the data files. The file is read
-// twice, a block at a time: once for its layout, once for its records, which
-// are merged and staged a day at a time (see DataFileStage). All or nothing:
-// a bad line stops the import before anything of the site is changed.
+// once, a block at a time: the layout is worked out from its first lines and
+// checked on every further one while the records are merged and staged a day
+// at a time (see DataFileStage). A file that does not read through so (a bad
+// line, or a layout the later lines change) is read again in two passes, one
+// for the layout and one for the records, which name the problem. All or
+// nothing: a bad line stops the import before anything of the site is changed.
 #pragma once
 
 #include <functional>

@@ -14,16 +14,6 @@ constexpr size_t kMaxSeriesNameBytes = 255;
 
 std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
-// What the first pass learns of one column.
-struct ColumnScan {
-  bool any_value = false;
-  bool any_number = false;
-  unsigned first_forms = 0;  // date forms the first value reads in
-  unsigned forms = 0;        // forms every value that reads as a date fits
-  bool any_time = false;     // a date carried a time of day
-  bool first_is_clock = false;
-};
-
 // Letters only, lower case: "Date (UTC)" -> "dateutc".
 std::string Letters(std::string_view name) {
   std::string out;
@@ -43,48 +33,10 @@ bool IsTimeName(std::string_view name) {
   return false;
 }
 
-bool ParseValue(std::string_view text, char decimal, std::string& buffer, double& value) {
-  if (decimal == '.') return ParseCsvNumber(text, value);
-  if (text.find('.') != std::string_view::npos) return false;
-  buffer.assign(text);
-  for (char& c : buffer)
-    if (c == ',') c = '.';
-  return ParseCsvNumber(buffer, value);
-}
-
 // Nothing a further value could change: a column of numbers that held no
 // date first, or one whose dates settled on one form and carried a time.
-bool IsSettled(const ColumnScan& s) {
+bool IsSettled(const CsvColumnScan& s) {
   return s.any_number && (s.first_forms == 0 || ((s.forms & (s.forms - 1)) == 0 && s.any_time));
-}
-
-std::vector<ColumnScan> ScanColumns(CsvDataLines& lines, const CsvLayoutInfo& layout, unsigned allowed_forms) {
-  std::vector<ColumnScan> scans(layout.field_count);
-  std::string buffer;
-  size_t needed = scans.size();  // the columns up to the last one not settled
-  while (lines.Next(needed)) {
-    for (size_t k = 0; k < needed; ++k) {
-      const std::string_view v = lines[k];
-      if (v.empty()) continue;
-      ColumnScan& s = scans[k];
-      if (!s.any_value) {
-        s.any_value = true;
-        s.first_forms = s.forms = DateFormsOf(v) & allowed_forms;
-        s.first_is_clock = ParseCsvTimeOfDay(v).has_value();
-      } else if (s.forms & (s.forms - 1)) {  // more than one form left
-        // A value that fits no form is reported by the reading pass.
-        if (unsigned f = s.forms & DateFormsOf(v)) s.forms = f;
-      }
-      if (s.first_forms && !s.any_time) {
-        auto dt = ParseCsvDateTime(v, s.forms & -s.forms);
-        s.any_time = dt && dt->has_time;
-      }
-      double value;
-      if (!s.any_number) s.any_number = ParseValue(v, layout.decimal, buffer, value);
-    }
-    while (needed > 0 && IsSettled(scans[needed - 1])) --needed;
-  }
-  return scans;
 }
 
 size_t ColumnNamed(const CsvLayoutInfo& layout, const std::string& name) {
@@ -98,7 +50,7 @@ bool IsExportHeader(const std::vector<std::string>& header) {
   return header.size() >= 2 && IEquals(header[0], "DATE") && IEquals(header[1], "TIME");
 }
 
-void ChooseTimeColumns(CsvLayoutInfo& layout, const std::vector<ColumnScan>& scans, const CsvLayoutOptions& options) {
+void ChooseTimeColumns(CsvLayoutInfo& layout, const std::vector<CsvColumnScan>& scans, const CsvLayoutOptions& options) {
   std::optional<size_t> date, clock;
   if (layout.export_layout) {
     date = 0;
@@ -115,17 +67,17 @@ void ChooseTimeColumns(CsvLayoutInfo& layout, const std::vector<ColumnScan>& sca
       if (k != clock && k != date && (!named || IsTimeName(layout.header[k])) && holds(scans[k])) return k;
     return std::nullopt;
   };
-  auto holds_dates = [](const ColumnScan& s) { return s.first_forms != 0; };
+  auto holds_dates = [](const CsvColumnScan& s) { return s.first_forms != 0; };
   if (!date) date = first(true, holds_dates);
   if (!date) date = first(false, holds_dates);
   if (!date) throw CsvError(1, "no column holds dates; name it with --time-column");
   if (!clock && !scans[*date].any_time)
-    clock = first(true, [](const ColumnScan& s) { return s.first_is_clock && s.first_forms == 0; });
+    clock = first(true, [](const CsvColumnScan& s) { return s.first_is_clock && s.first_forms == 0; });
   layout.date_field = *date;
   layout.time_field = clock;
 }
 
-void ChooseDateForm(CsvLayoutInfo& layout, const ColumnScan& scan, const CsvLayoutOptions& options) {
+void ChooseDateForm(CsvLayoutInfo& layout, const CsvColumnScan& scan, const CsvLayoutOptions& options) {
   unsigned forms = scan.forms;
   if (forms == 0) forms = options.date_form.value_or(kIsoDate);  // the reading pass names the bad date
   if (std::popcount(forms) > 1)
@@ -135,7 +87,7 @@ void ChooseDateForm(CsvLayoutInfo& layout, const ColumnScan& scan, const CsvLayo
   layout.dates_only = !scan.any_time;
 }
 
-void ChooseSeries(CsvLayoutInfo& layout, const std::vector<ColumnScan>& scans, const CsvLayoutOptions& options) {
+void ChooseSeries(CsvLayoutInfo& layout, const std::vector<CsvColumnScan>& scans, const CsvLayoutOptions& options) {
   std::vector<bool> left_out(layout.field_count, false);
   left_out[layout.date_field] = true;
   if (layout.time_field) left_out[*layout.time_field] = true;
@@ -144,7 +96,7 @@ void ChooseSeries(CsvLayoutInfo& layout, const std::vector<ColumnScan>& scans, c
   std::unordered_set<std::string> seen;
   for (size_t k = 0; k < layout.field_count; ++k) {
     if (left_out[k]) continue;
-    const ColumnScan& s = scans[k];
+    const CsvColumnScan& s = scans[k];
     if (!s.any_value && layout.header[k].empty()) continue;  // a trailing delimiter's column
     if (!layout.export_layout && s.any_value && !s.any_number) {
       layout.text_columns.push_back(layout.header[k]);
@@ -190,79 +142,76 @@ std::string CsvLayoutInfo::Describe() const {
   return line;
 }
 
-CsvLayoutInfo DetectCsvLayout(CsvLines& text, const CsvLayoutOptions& options) {
-  CsvLayoutInfo layout;
-  CsvDataLines lines(text, options.delimiter);
-  layout.header = lines.Header();
-  layout.delimiter = lines.delimiter();
-  layout.decimal = options.decimal.value_or(layout.delimiter == ';' ? ',' : '.');
-  layout.field_count = layout.header.size();
-  layout.export_layout = layout.delimiter == ',' && IsExportHeader(layout.header) && !options.time_column &&
-                         !options.date_column;
-  unsigned allowed = layout.export_layout ? kIsoDate : options.date_form.value_or(kAnyDateForm);
-  std::vector<ColumnScan> scans = ScanColumns(lines, layout, allowed);
-  ChooseTimeColumns(layout, scans, options);
-  ChooseDateForm(layout, scans[layout.date_field], options);
-  ChooseSeries(layout, scans, options);
+CsvLayoutScan::CsvLayoutScan(std::vector<std::string> header, char delimiter, const CsvLayoutOptions& options)
+    : options_(options) {
+  layout_.header = std::move(header);
+  layout_.delimiter = delimiter;
+  layout_.decimal = options.decimal.value_or(layout_.delimiter == ';' ? ',' : '.');
+  layout_.field_count = layout_.header.size();
+  layout_.export_layout = layout_.delimiter == ',' && IsExportHeader(layout_.header) && !options.time_column &&
+                          !options.date_column;
+  allowed_forms_ = layout_.export_layout ? kIsoDate : options.date_form.value_or(kAnyDateForm);
+  scans_.resize(layout_.field_count);
+  needed_ = scans_.size();
+}
+
+void CsvLayoutScan::Add(const CsvDataLines& lines) {
+  for (size_t k = 0; k < needed_; ++k) {
+    const std::string_view v = lines[k];
+    if (v.empty()) continue;
+    CsvColumnScan& s = scans_[k];
+    if (!s.any_value) {
+      s.any_value = true;
+      s.first_forms = s.forms = DateFormsOf(v) & allowed_forms_;
+      s.first_is_clock = ParseCsvTimeOfDay(v).has_value();
+    } else if (s.forms & (s.forms - 1)) {  // more than one form left
+      // A value that fits no form is reported by the reading pass.
+      if (unsigned f = s.forms & DateFormsOf(v)) s.forms = f;
+    }
+    if (s.first_forms && !s.any_time) {
+      auto dt = ParseCsvDateTime(v, s.forms & -s.forms);
+      s.any_time = dt && dt->has_time;
+    }
+    double value;
+    if (!s.any_number) s.any_number = ParseCsvValue(v, layout_.decimal, buffer_, value);
+  }
+  while (needed_ > 0 && IsSettled(scans_[needed_ - 1])) --needed_;
+  last_line_ = lines.line_number();
+}
+
+size_t CsvLayoutScan::NeededFor(const CsvLayoutInfo& layout) const {
+  auto settled = [&](size_t k) {
+    const CsvColumnScan& s = scans_[k];
+    if (IsSettled(s) || k == layout.time_field) return true;
+    // One date form left, and a time seen (or a time column beside, which
+    // makes a date with a time a bad date).
+    return k == layout.date_field && s.any_value && std::popcount(s.forms) == 1 &&
+           (s.any_time || layout.time_field);
+  };
+  size_t needed = needed_;
+  while (needed > 0 && settled(needed - 1)) --needed;
+  return needed;
+}
+
+CsvLayoutInfo CsvLayoutScan::Layout() const {
+  CsvLayoutInfo layout = layout_;
+  ChooseTimeColumns(layout, scans_, options_);
+  ChooseDateForm(layout, scans_[layout.date_field], options_);
+  ChooseSeries(layout, scans_, options_);
   return layout;
+}
+
+CsvLayoutInfo DetectCsvLayout(CsvLines& text, const CsvLayoutOptions& options) {
+  CsvDataLines lines(text, options.delimiter);
+  std::vector<std::string> header = lines.Header();
+  CsvLayoutScan scan(std::move(header), lines.delimiter(), options);
+  while (lines.Next(scan.needed())) scan.Add(lines);
+  return scan.Layout();
 }
 
 CsvLayoutInfo DetectCsvLayout(std::string_view text, const CsvLayoutOptions& options) {
   CsvLineCursor lines(text);
   return DetectCsvLayout(lines, options);
-}
-
-CsvRecordReader::CsvRecordReader(CsvLines& lines, const CsvLayoutInfo& layout)
-    : lines_(lines, layout.delimiter), layout_(layout), date_form_name_(DateFormName(layout.date_form)) {
-  lines_.Header();
-  values_.resize(layout.series_fields.size());
-  present_.resize(layout.series_fields.size());
-}
-
-bool CsvRecordReader::Next() {
-  if (!lines_.Next()) return false;
-  const size_t line = lines_.line_number();
-  const bool separate = layout_.time_field.has_value();
-  const std::string_view date_text = lines_[layout_.date_field];
-  std::optional<CsvDateTime> dt = ParseCsvDateTime(date_text, layout_.date_form);
-  if (!dt || (separate && dt->has_time))
-    throw CsvError(line, "bad date " + Quoted(date_text) + " (" + date_form_name_ + ")");
-  if (separate) {
-    const std::string_view clock_text = lines_[*layout_.time_field];
-    std::optional<LogMillis> clock = ParseCsvTimeOfDay(clock_text);
-    if (!clock) throw CsvError(line, "bad time " + Quoted(clock_text) + " (hh:mm or hh:mm:ss)");
-    dt->time += *clock;
-  }
-  time_ = dt->time;
-  has_offset_ = dt->has_offset;
-  for (size_t c = 0; c < layout_.series_fields.size(); ++c) {
-    const std::string_view v = lines_[layout_.series_fields[c]];
-    double value = 0;
-    if (!v.empty() && !ParseValue(v, layout_.decimal, buffer_, value)) throw CsvError(line, "bad number " + Quoted(v));
-    values_[c] = value;
-    present_[c] = v.empty() ? 0 : 1;
-  }
-  return true;
-}
-
-CsvRead ReadCsvInLayout(std::string_view text, const CsvLayoutInfo& layout) {
-  CsvRead read;
-  CsvTable& t = read.table;
-  t.layout = CsvLayout::Export;
-  t.names = layout.series_names;
-  CsvLineCursor lines(text);
-  CsvRecordReader records(lines, layout);
-  bool any_utc = false;
-  while (records.Next()) {
-    t.times.push_back(records.time());
-    t.lines.push_back(records.line());
-    read.utc_rows.push_back(records.has_offset() ? 1 : 0);
-    any_utc = any_utc || records.has_offset();
-    t.values.insert(t.values.end(), records.values().begin(), records.values().end());
-    t.present.insert(t.present.end(), records.present().begin(), records.present().end());
-  }
-  if (!any_utc) read.utc_rows.clear();
-  return read;
 }
 
 }  // namespace sm

@@ -115,6 +115,25 @@ std::vector<std::string> CsvDataLines::Header() {
   throw CsvError(1, "empty file");
 }
 
+// What one sweep over a line tells (the compiler makes it vector code).
+struct CsvDataLines::Sweep {
+  bool unusual = false;   // a quote or a control character
+  size_t delimiters = 0;
+  size_t content = 0;     // bytes that are neither delimiters nor blanks
+};
+
+CsvDataLines::Sweep CsvDataLines::SweepLine(std::string_view line) const {
+  unsigned char unusual = 0;
+  size_t delimiters = 0, blanks = 0;
+  const auto delimiter = static_cast<unsigned char>(delimiter_);
+  for (unsigned char c : line) {
+    unusual |= static_cast<unsigned char>(IsControl(c) | (c == '"'));
+    delimiters += c == delimiter;
+    blanks += ((c == ' ') | (c == '\t')) & (c != delimiter);
+  }
+  return {unusual != 0, delimiters, line.size() - delimiters - blanks};
+}
+
 bool CsvDataLines::Next() { return Next(field_count_); }
 
 bool CsvDataLines::Next(size_t needed) {
@@ -122,16 +141,38 @@ bool CsvDataLines::Next(size_t needed) {
   while (lines_.Next(line)) {
     if (IsBlankLine(line)) continue;
     if (needed < field_count_ && SplitFirst(line, needed)) return true;
-    Split(line);
-    bool all_empty = true;
-    for (std::string_view f : fields_) all_empty = all_empty && f.empty();
-    if (all_empty) continue;
-    if (fields_.size() != field_count_)
-      throw CsvError(line_number(), "expected " + std::to_string(field_count_) + " fields, found " +
-                                        std::to_string(fields_.size()));
-    return true;
+    if (TakeApart(line)) return true;
   }
   return false;
+}
+
+bool CsvDataLines::Next(std::string_view& plain) {
+  std::string_view line;
+  while (lines_.Next(line)) {
+    if (IsBlankLine(line)) continue;
+    const Sweep sweep = SweepLine(line);
+    if (!sweep.unusual && sweep.delimiters + 1 == field_count_) {
+      if (sweep.content == 0) continue;  // nothing but empty fields
+      plain = line;
+      return true;
+    }
+    plain = {};
+    if (TakeApart(line)) return true;
+  }
+  return false;
+}
+
+void CsvDataLines::SplitPlain(std::string_view plain) { SplitCsvLine(plain, delimiter_, fields_, unquoted_); }
+
+bool CsvDataLines::TakeApart(std::string_view line) {
+  Split(line);
+  bool all_empty = true;
+  for (std::string_view f : fields_) all_empty = all_empty && f.empty();
+  if (all_empty) return false;
+  if (fields_.size() != field_count_)
+    throw CsvError(line_number(), "expected " + std::to_string(field_count_) + " fields, found " +
+                                      std::to_string(fields_.size()));
+  return true;
 }
 
 void CsvDataLines::Split(std::string_view line) {
@@ -141,14 +182,8 @@ void CsvDataLines::Split(std::string_view line) {
 }
 
 bool CsvDataLines::SplitFirst(std::string_view line, size_t needed) {
-  // One branch-free sweep (vector code) tells whether the line is plain.
-  unsigned char unusual = 0;
-  size_t delimiters = 0;
-  for (unsigned char c : line) {
-    unusual |= static_cast<unsigned char>(IsControl(c) | (c == '"'));
-    delimiters += c == static_cast<unsigned char>(delimiter_);
-  }
-  if (unusual || delimiters + 1 != field_count_) return false;
+  const Sweep sweep = SweepLine(line);
+  if (sweep.unusual || sweep.delimiters + 1 != field_count_) return false;
   size_t end = 0;
   for (size_t seen = 0; seen < needed; ++end) seen += line[end] == delimiter_;
   if (!SplitCsvLine(line.substr(0, end == 0 ? 0 : end - 1), delimiter_, fields_, unquoted_)) return false;

@@ -73,12 +73,24 @@ class CsvDataLines {
   // field count is taken apart only as far as its first `needed` fields
   // (lines of nothing but empty fields may then come through).
   bool Next(size_t needed);
+  // The same, but a plain line (no quotes, no control characters, the
+  // header's number of fields, not all of them empty) comes whole in
+  // `plain`, not taken apart; any other line comes taken apart as by Next(),
+  // with `plain` empty.
+  bool Next(std::string_view& plain);
+  // Takes a plain line of Next(plain) apart, for operator[].
+  void SplitPlain(std::string_view plain);
   std::string_view operator[](size_t k) const { return fields_[k]; }
   size_t line_number() const { return lines_.line_number(); }
+  size_t field_count() const { return field_count_; }
 
  private:
+  struct Sweep;
+  Sweep SweepLine(std::string_view line) const;
   void Split(std::string_view line);
   bool SplitFirst(std::string_view line, size_t needed);
+  // Takes the line apart; false for a line of nothing but empty fields.
+  bool TakeApart(std::string_view line);
 
   CsvLines& lines_;
   char delimiter_ = ',';

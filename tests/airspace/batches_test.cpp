@@ -126,7 +126,7 @@ TEST_F(BatchTest, ABatchFileBelongsToTheAirspaceOfItsExactCode) {
           "[Report Columns]\r\nTemp=@AVE(T)\r\n");
   site = Open();
   const std::string day = std::to_string(kFirstDay);  // 2026-01-01
-  for (const std::string& code : {"H1", "", "H10"})
+  for (std::string code : {"H1", "", "H10"})
     home.Write("sites/Farm/batches/" + code + day + ".bch", "Date,Temp\r\n2026-01-01,1\r\n");
   home.Write("sites/Farm/batches/H10" + day + "x.bch", "Date,Temp\r\n2026-01-01,1\r\n");
   const std::string batches = folder + "/batches/";

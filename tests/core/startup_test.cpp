@@ -173,7 +173,9 @@ TEST_F(StartupTest, UnreadableOrUnwritableSettingsAreSaidOnceAndNeverLost) {
     ShutdownProgramState(ctx);  // and the stored status
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_NE(host.messages[0].find(env.registry_path), std::string::npos) << host.messages[0];
-    if (c.unreadable) EXPECT_TRUE(DirectoryExists(env.registry_path));
+    if (c.unreadable) {
+      EXPECT_TRUE(DirectoryExists(env.registry_path));
+    }
   }
 }
 

@@ -270,6 +270,32 @@ TEST_F(CsvImportTest, EveryLayoutImportsToTheSameFigures) {
   }
 }
 
+// The layout is taken from the first lines and the file read once; lines
+// far down that tell otherwise give the import the whole file's layout, as
+// if it had been looked at as a whole first.
+TEST_F(CsvImportTest, LinesFarDownThatChangeTheLayoutAreHeeded) {
+  auto with_last = [](const std::string& head, const std::string& line, const std::string& last) {
+    std::string text = head;
+    for (int k = 0; k < 3000; ++k) text += line;
+    return text + last;
+  };
+  // Text in a column that later holds a number: a series with a bad number.
+  const std::string text_then_number = with_last("date,weather,Temp\n", "2010-01-01T01:00,sun,1\n",
+                                                 "2010-01-01T02:00,5,2\n");
+  try {
+    ImportCsvFile(dir.Write("a.csv", text_then_number), site, {});
+    ADD_FAILURE();
+  } catch (const std::runtime_error& e) {
+    EXPECT_EQ(std::string(e.what()), dir / "a.csv" + ":2: bad number \"sun\"");
+  }
+  EXPECT_FALSE(PathExists(site));
+  // Slash dates that only the last line tells to be day first.
+  const std::string late_day = with_last("date,Temp\n", "01/02/2010 01:00,1\n", "13/02/2010 01:00,2\n");
+  CsvImportResult result = ImportCsvFile(dir.Write("b.csv", late_day), site, {});
+  EXPECT_EQ(result.layout, "time: column date, dd/mm/yyyy; delimiter ','; decimal '.'; 1 series");
+  EXPECT_EQ(Stored(site)["Temp"], (std::map<int64_t, double>{{Utc(2010, 2, 1, 1), 1}, {Utc(2010, 2, 13, 1), 2}}));
+}
+
 TEST_F(CsvImportTest, DailyDataTakesMidnight) {
   CsvImportResult result = ImportCsvFile(dir.Write("d.csv", "Day;Temp\n2010-01-01;21,5\n2010-01-02;-1,25\n"), site, {});
   EXPECT_EQ(result.layout, "time: column Day, ISO 8601, dates only; delimiter ';'; decimal ','; 1 series");

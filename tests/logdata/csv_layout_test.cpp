@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "core/datetime.h"
+#include "core/text.h"
 #include "logdata/csv_date_time.h"
 #include "logdata/csv_layout.h"
+#include "logdata/csv_record_reader.h"
 
 namespace sm {
 namespace {
@@ -51,6 +55,55 @@ TEST(CsvLayoutTest, SlashDatesAreDayFirstWhenOneDayIsPastTwelve) {
   EXPECT_EQ(layout.date_form, kSlashDayFirst);
   CsvRead read = ReadCsvInLayout("date,T\n01/02/2010,1\n13/02/2010,2\n", layout);
   EXPECT_EQ(read.table.times, (std::vector<LogMillis>{At(2010, 2, 1), At(2010, 2, 13)}));
+}
+
+// Plain lines are read in one walk, others (here: quoted) field by field;
+// both read every way of writing a number alike, and a line's bad time is
+// named before its bad numbers.
+TEST(CsvLayoutTest, PlainAndQuotedLinesReadAlike) {
+  const std::vector<std::string> numbers = {" 1.5 ", "+2", "-0.25", "1e3", "5.", ".5", "1234567890123456", "", "-0",
+                                            "007.10"};
+  std::string plain = "date", quoted = "date", decimal_comma = "date";
+  for (size_t k = 0; k < numbers.size(); ++k) {
+    plain += ",s" + std::to_string(k);
+    quoted += ",s" + std::to_string(k);
+    decimal_comma += ";s" + std::to_string(k);
+  }
+  plain += "\n2010-01-01T01:00";
+  quoted += "\n2010-01-01T01:00";
+  decimal_comma += "\n2010-01-01T01:00";
+  for (const std::string& n : numbers) {
+    plain += "," + n;
+    quoted += ", \"" + Trim(n) + "\" ";  // blanks outside the quotes are dropped
+    std::string with_comma = n;
+    for (char& c : with_comma)
+      if (c == '.') c = ',';
+    decimal_comma += ";" + with_comma;
+  }
+  const CsvRead a = ReadCsvInLayout(plain, DetectCsvLayout(plain + "\n", {}));
+  const CsvRead b = ReadCsvInLayout(quoted, DetectCsvLayout(quoted + "\n", {}));
+  const CsvRead c = ReadCsvInLayout(decimal_comma, DetectCsvLayout(decimal_comma + "\n", {}));
+  const std::vector<double> expected = {1.5, 2, -0.25, 1000, 5, 0.5, 1234567890123456, 0, -0.0, 7.1};
+  for (const CsvRead* read : {&a, &b, &c}) {
+    EXPECT_EQ(read->table.values, expected);
+    EXPECT_EQ(read->table.present, (std::vector<uint8_t>{1, 1, 1, 1, 1, 1, 1, 0, 1, 1}));
+    EXPECT_TRUE(std::signbit(read->table.values[8]));
+  }
+  const CsvLayoutInfo layout = DetectCsvLayout("date,T,U\n2010-01-01T01:00,1,2\n", {});
+  for (std::string line : {"2010-01-01T25:00,x,1.5.1", "\"2010-01-01T25:00\",x,1.5.1"}) {
+    try {
+      ReadCsvInLayout("date,T,U\n" + line + "\n", layout);
+      ADD_FAILURE() << line;
+    } catch (const CsvError& e) {
+      EXPECT_EQ(std::string(e.what()), "bad date \"2010-01-01T25:00\" (yyyy-mm-dd)") << line;
+    }
+  }
+  try {
+    ReadCsvInLayout("date,T,U\n2010-01-01T01:00,x,1.5.1\n", layout);
+    ADD_FAILURE();
+  } catch (const CsvError& e) {
+    EXPECT_EQ(std::string(e.what()), "bad number \"x\"");
+  }
 }
 
 TEST(CsvLayoutTest, HeadersBecomeSeriesNames) {
