@@ -219,6 +219,7 @@ void ChartFrame::PanePressed(ChartPane& pane, Qt::MouseButton button, QPoint at,
   const bool drag = button == Qt::MiddleButton || (button == Qt::LeftButton && (modifiers & Qt::ControlModifier));
   if (drag) {
     cross_hair_.SetEnabled(false);
+    ClearReadOut(false);  // the values under the pointer move away with the range
     drag_ = Drag{&pane, at.x(), graph_->view->PointDate(graph_->view->FirstIndex)};
   } else if (button == Qt::LeftButton)
     cross_hair_.SetEnabled(!cross_hair_.Enabled);
@@ -288,6 +289,8 @@ void ChartFrame::PaneWheel(ChartPane& pane, QPoint at, int delta, Qt::KeyboardMo
     for (int i = 0; i < std::abs(steps); ++i)
       RangeCommand([out, anchor](TChartView& v) { v.ZoomDatesAbout(out, anchor); });
   });
+  // The read-out tells what lies under the pointer now.
+  PaneMoved(pane, at);
 }
 
 bool ChartFrame::HandleKey(const QKeyEvent& key) {

@@ -316,6 +316,12 @@ TEST_F(ChartPage, WheelDragAndKeysMoveTheRange) {
   wheel(InsidePlot(p, 13.0 / 14), 120);
   EXPECT_EQ(view().Days, 4);
   EXPECT_EQ(view().FirstIndex, first + 2 * 96);
+  // The read-out shows the time now under the pointer.
+  const std::optional<int> under = PointerPoint(p.PointAt(InsidePlot(p, 13.0 / 14).x()));
+  ASSERT_TRUE(under);
+  EXPECT_EQ(w().status_date()->text().toStdString(),
+            PointerDateText(view().PointDate(*under), frame().graph()->RangeStart, frame().graph()->DayNumbering,
+                            f.ctx().formats.Current()));
   // Half a notch does nothing until the other half comes.
   wheel(InsidePlot(p, 0.5), -60);
   EXPECT_EQ(view().Days, 4);
