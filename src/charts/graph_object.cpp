@@ -6,6 +6,8 @@
 #include "charts/chart_definition.h"
 #include "charts/chart_points.h"
 #include "charts/outages.h"
+#include "charts/series_targets.h"
+#include "charts/site_silence.h"
 #include "core/text.h"
 #include "logdata/range_load.h"
 #include "logdata/range_load_state.h"
@@ -143,6 +145,8 @@ void TGraphObject::FillSeries() {
       series->highs = std::move(points.highs);
     }
   }
+  site_silent = SilentPointsOf(*this, n, m, rows_per_point);
+  FillTargets(*this);
   for (auto& pane : Charts) pane->UpdateAutomaticBounds();
   ++data_version;
 }

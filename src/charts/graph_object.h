@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -34,7 +35,8 @@ class TGraphObject {
   // axis on the right.
   void BuildCharts(const ChartDefinitionList& list);
   // Every series gets RowCount points of the last load: the expression's
-  // values for the rows with data, gaps after them.
+  // values for the rows with data, gaps after them; the series named as
+  // report columns get their model targets, and site_silent is filled.
   void FillSeries();
   void ClearCharts();
 
@@ -61,6 +63,9 @@ class TGraphObject {
   std::unique_ptr<TChartView> view;
   std::vector<std::unique_ptr<TMyChart>> Charts;
   std::vector<std::unique_ptr<TMySeries>> SeriesList;
+  // Per point of the last filling: 1 where the site logged nothing
+  // (site_silence.h).
+  std::vector<uint8_t> site_silent;
 };
 
 // Loads the airspace's range [range_start, range_end) at 900 seconds for the

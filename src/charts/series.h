@@ -24,6 +24,16 @@ struct PlotBand {
   std::vector<double> keys, lows, highs;
 };
 
+// The model's targets behind a series: a step per day of the live batch,
+// from the day's start to the next day's start in point keys (fractional
+// where the points are coarser than the day's start allows); the last key
+// ends the last day and repeats its values. NaN where the model lacks a
+// series (no low or high, say).
+struct TargetSteps {
+  std::vector<double> keys, lows, values, highs;
+  bool empty() const { return keys.empty(); }
+};
+
 class TMySeries {
  public:
   // `item` is the airspace's.
@@ -58,6 +68,9 @@ class TMySeries {
   // Per point coarser than a row: the least and greatest row value (empty
   // for points of single rows and for series without a band).
   std::vector<double> lows, highs;
+  // Empty unless the series is named as a report column whose model is
+  // loaded and some of whose model days lie in the loaded range.
+  TargetSteps targets;
 };
 
 }  // namespace sm

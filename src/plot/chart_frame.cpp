@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "plot/chart_pane.h"
+#include "plot/outage_strip.h"
 #include "charts/pane_edit.h"
 #include "charts/readout.h"
 #include "charts/visible_export.h"
@@ -35,6 +36,8 @@ ChartFrame::ChartFrame(AppContext& ctx, ChartFrameHost& host, QWidget* parent)
   date_label_->setObjectName("DateLbl");
   date_label_->setStyleSheet("background: yellow; font-weight: bold;");
   date_label_->hide();
+  outage_strip_ = new OutageStrip(this);
+  outage_strip_->hide();
 
   CreateCommands();
   print_dialog_ = [this](QPrinter& printer) { return RunPrintDialog(printer, this); };
@@ -117,6 +120,8 @@ void ChartFrame::ShowGraph(TGraphObject* graph) {
   cross_hair_.Chart = nullptr;
   ClearReadOut(false);
   date_label_->setParent(this);
+  outage_strip_->Follow(nullptr);
+  outage_strip_->hide();
   panes_.clear();
   graph_ = graph;
   selected_ = 0;
@@ -157,21 +162,28 @@ void ChartFrame::LayoutPanes(int count) {
   }
   left += 4;
   right += 4;
+  const int strip_room = OutageStrip::kRoom;
   if (count == 1) {
     ChartPane& pane = Selected();
-    pane.setGeometry(rect());
+    pane.setGeometry(rect().adjusted(0, strip_room, 0, 0));
     pane.SetMargins(left, 10, right, 3);
     pane.show();
   } else {
-    const std::vector<PanePlace> places = graph_->Layout(height());
+    const std::vector<PanePlace> places = graph_->Layout(height() - strip_room);
     for (int i = 0; i < n; ++i) {
       ChartPane& pane = *panes_[static_cast<size_t>(i)];
       const PanePlace& place = places[static_cast<size_t>(i)];
-      pane.setGeometry(0, place.top, width(), place.height);
+      pane.setGeometry(0, strip_room + place.top, width(), place.height);
       pane.SetMargins(left, place.top_margin, right, i == n - 1 ? 10 : 3);
       pane.show();
     }
   }
+  // The plot areas line up: the strip spans the first shown one's width.
+  ChartPane& first = count == 1 ? Selected() : *panes_.front();
+  const QRect plot = first.PlotArea();
+  outage_strip_->setGeometry(plot.left(), OutageStrip::kSpace, plot.width(), OutageStrip::kHeight);
+  outage_strip_->Follow(&first.model());
+  outage_strip_->show();
   SyncPanes();
   MoveDateLabelOnto(Selected());
 }
@@ -179,6 +191,7 @@ void ChartFrame::LayoutPanes(int count) {
 void ChartFrame::SyncPanes() {
   if (!HasView()) return;
   for (auto& pane : panes_) pane->Sync();
+  outage_strip_->update();
   graph_->view->RefreshFromAxis(panes_.front()->model());
 }
 

@@ -27,6 +27,7 @@ class QCPPainter;
 namespace sm {
 
 class ChartPane;
+class OutageStrip;
 
 // What the frame needs from the window around it.
 class ChartFrameHost {
@@ -76,7 +77,8 @@ class ChartFrame : public QWidget, private CrossHairCanvas {
   const std::vector<QAction*>& commands() const { return commands_; }
   QAction* command(const QString& name) const;
 
-  // count 1: the selected pane alone; else all panes.
+  // count 1: the selected pane alone; else all panes. Either way below the
+  // outage strip.
   void LayoutPanes(int count);
   // The window's LAxisSel/RAxisSel buttons.
   void SelectAxisFromButtons(bool left_selected);
@@ -109,6 +111,7 @@ class ChartFrame : public QWidget, private CrossHairCanvas {
   ChartPane* pane(size_t i) const { return panes_.at(i).get(); }
   size_t pane_count() const { return panes_.size(); }
   QLabel* date_label() const { return date_label_; }
+  OutageStrip* outage_strip() const { return outage_strip_; }
   QMenu* pane_menu() const { return pane_menu_; }
   // Paints what a print puts on a page `page` points big; the painter's
   // units are points.
@@ -166,7 +169,7 @@ class ChartFrame : public QWidget, private CrossHairCanvas {
   void ToggleSingle();
   std::vector<ChartPane*> ShownPanes() const;
   // Stacks the shown panes on a page or picture and draws each with its
-  // legend; answers where they went.
+  // legend, the outage strip above the first; answers where they went.
   std::vector<Rect> DrawPanes(QCPPainter& painter, const StackSpacing& spacing, const PageArea& page,
                               double pixels_per_point, double points, double legend_points);
 
@@ -181,6 +184,7 @@ class ChartFrame : public QWidget, private CrossHairCanvas {
   QSize laid_out_size_{-1, -1};
   TCrossHair cross_hair_;
   QLabel* date_label_ = nullptr;
+  OutageStrip* outage_strip_ = nullptr;
   QMenu* pane_menu_ = nullptr;
   std::vector<QAction*> commands_;
   PrintDialogRunner print_dialog_;

@@ -14,6 +14,7 @@
 
 #include "plot/chart_frame.h"
 #include "plot/chart_pane.h"
+#include "plot/outage_strip.h"
 #include "charts/print_layout.h"
 
 namespace sm {
@@ -77,8 +78,12 @@ std::vector<Rect> ChartFrame::DrawPanes(QCPPainter& painter, const StackSpacing&
   const std::vector<ChartPane*> shown = ShownPanes();
   const std::vector<Rect> rects = StackRenderedPanes(spacing, page, SharesOf(shown));
   for (size_t i = 0; i < shown.size(); ++i) {
-    if (rects[i].right > rects[i].left && rects[i].bottom > rects[i].top)
-      shown[i]->DrawOn(painter, ToQRect(rects[i]), pixels_per_point, points);
+    if (rects[i].right > rects[i].left && rects[i].bottom > rects[i].top) {
+      const QRect plot = shown[i]->DrawOn(painter, ToQRect(rects[i]), pixels_per_point, points);
+      // A few points high, clear of the legend and title above the pane.
+      const double height = 3 * pixels_per_point, bottom = rects[i].top - spacing.legend_rise - pixels_per_point;
+      if (i == 0) DrawOutageStrip(painter, QRectF(plot.left(), bottom - height, plot.width(), height), shown[i]->model());
+    }
     painter.setFont(PageFont(legend_points * pixels_per_point));
     DrawLegend(painter, spacing, rects[i], shown[i]->model());
   }

@@ -202,6 +202,7 @@ ChartPane::~ChartPane() = default;
 
 void ChartPane::BuildSeries() {
   // The bands first: plottables are drawn in the order they were made.
+  targets_.AddBands(xAxis, yAxis, yAxis2, model_.series);
   for (size_t i = 0; i < model_.series.size(); ++i) {
     const TMySeries* series = model_.series[i];
     if (!series->KeepsBand()) continue;
@@ -213,6 +214,7 @@ void ChartPane::BuildSeries() {
     high->setChannelFillGraph(low);
     bands_.push_back({i, low, high});
   }
+  targets_.AddLines(xAxis, yAxis, yAxis2, model_.series);
   for (const TMySeries* series : model_.series) {
     QCPAxis* value_axis = series->style.right_axis ? yAxis2 : yAxis;
     const QColor colour = ToQColor(series->colour);
@@ -254,6 +256,7 @@ void ChartPane::SyncData() {
     band.low->setData(keys, QVector<double>(points.lows.begin(), points.lows.end()), true);
     band.high->setData(keys, QVector<double>(points.highs.begin(), points.highs.end()), true);
   }
+  targets_.Sync(model_.series);
 }
 
 void ChartPane::SyncAxes() {
@@ -368,7 +371,7 @@ void ChartPane::RedrawDecorations() {
     layer("overlay")->replot();
 }
 
-void ChartPane::DrawOn(QCPPainter& painter, const QRect& place, double pixels_per_point, double points) {
+QRect ChartPane::DrawOn(QCPPainter& painter, const QRect& place, double pixels_per_point, double points) {
   const QSize old_size = size();
   const QMargins old_margins = axisRect()->margins();
   const bool old_bare = decorations_->bare;
@@ -381,6 +384,7 @@ void ChartPane::DrawOn(QCPPainter& painter, const QRect& place, double pixels_pe
   const int bottom = std::max(place.height() * bottom_percent_ / 100, DateLabelRoom());
   Relayout(QMargins(LeftAxisWidth() + 4, 0, RightAxisWidth() + 4, bottom));
   SyncAxes();
+  const QRect plot = PlotArea().translated(place.topLeft());
   painter.save();
   painter.translate(place.topLeft());
   painter.setClipRect(QRect(QPoint(0, 0), place.size()), Qt::IntersectClip);
@@ -394,6 +398,7 @@ void ChartPane::DrawOn(QCPPainter& painter, const QRect& place, double pixels_pe
   cross_hair_->shown = old_cross;
   SyncAxes();
   replot(QCustomPlot::rpQueuedReplot);
+  return plot;
 }
 
 double ChartPane::PointAt(int x) const { return xAxis->pixelToCoord(x); }

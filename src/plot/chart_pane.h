@@ -10,6 +10,7 @@
 
 #include "charts/pane.h"
 #include "charts/pane_axes.h"
+#include "plot/pane_targets.h"
 
 namespace sm {
 
@@ -58,7 +59,8 @@ class ChartPane : public QCustomPlot {
   // painter's device: laid out at the place's size without the room above
   // the plot (its title and legend go elsewhere on the page), with text
   // `points` high where a point is `pixels_per_point` of the painter's units.
-  void DrawOn(QCPPainter& painter, const QRect& place, double pixels_per_point, double points);
+  // Answers where the plot area went.
+  QRect DrawOn(QCPPainter& painter, const QRect& place, double pixels_per_point, double points);
   const QFont& TitleFont() const { return title_font_; }
   const QFont& LegendFont() const { return legend_font_; }
 
@@ -94,6 +96,7 @@ class ChartPane : public QCustomPlot {
     QCPGraph *low, *high;
   };
   std::vector<Band> bands_;
+  PaneTargets targets_;
   PaneDecorations* decorations_ = nullptr;
   CrossHairLines* cross_hair_ = nullptr;
   QCPLayer* cross_hair_layer_ = nullptr;

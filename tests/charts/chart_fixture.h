@@ -28,7 +28,8 @@ class ChartFixture : public ReportFixture {
   // to 11:45 (records at 10:00 and 12:00): TEMP (100 x day + hour), CNT a
   // counter reading one more each quarter, DIVISOR (hour mod 4); HOURLY (10
   // + hour) is logged on the hour only and has no outage. The view "Gaps"
-  // has one series of each, "@DIV" failing where DIVISOR is 0.
+  // has one series of each, "@DIV" failing where DIVISOR is 0; the view
+  // "Temp" has TEMP alone.
   void MakeGapSite() {
     MakeQuarterSite(2, {"TEMP", "CNT", "DIVISOR", "HOURLY"}, [](const std::string& s, int day, int q) -> std::string {
       const bool outage = day == 0 && q > 40 && q < 48;
@@ -38,8 +39,8 @@ class ChartFixture : public ReportFixture {
       if (s == "CNT") return std::to_string(day * 96 + q);
       return std::to_string(q / 4 % 4);
     });
-    SiteIni("[Airspaces]\r\n1=House(H)\r\n[House]\r\nCharts=Gaps\r\n"
-            "[Gaps]\r\nP=a,b,c,d,50(T,H,C,D)\r\n"
+    SiteIni("[Airspaces]\r\n1=House(H)\r\n[House]\r\nCharts=Gaps,Temp\r\n"
+            "[Gaps]\r\nP=a,b,c,d,50(T,H,C,D)\r\n[Temp]\r\nP=a,b,c,d,50(T)\r\n"
             "[Chart Series]\r\nT=TEMP[0,1,Left,1]\r\nH=HOURLY[0,1,Left,2]\r\nC=^CNT[0,1,Left,3]\r\n"
             "D=@DIV(DIVISOR,100)[0,1,Left,4]\r\n");
   }
@@ -75,6 +76,11 @@ class ChartFixture : public ReportFixture {
   bool OpenView(const std::string& view, TDateTime stored_end, int stored_days) {
     graph.reset();  // it holds on to the airspace of the site it was opened in
     site = Open();
+    return ShowView(view, stored_end, stored_days);
+  }
+
+  // Opens the view on the site already open.
+  bool ShowView(const std::string& view, TDateTime stored_end, int stored_days) {
     ctx.stored_status.view_end = stored_end;
     ctx.stored_status.view_days = stored_days;
     return OpenChartView(House(), view, graph, [this](TDateTime s, TDateTime e) { shown = {s, e}; });

@@ -137,6 +137,28 @@ TEST_F(ChartRenderTool, HourlyLinesStandInABandFromTheLeastToTheGreatestValue) {
   EXPECT_GT(ExtentBelow(image, red, plot_from).count, 100);
 }
 
+TEST_F(ChartRenderTool, TheOutageStripMarksWhereTheSiteLoggedNothingAboveThePane) {
+  // TEMP 20 every 15 minutes for two days but from 10:15 to 11:45 of the
+  // first: points 41..47 of 0..191.
+  MakeQuarterSite(2, {"TEMP"}, [](const std::string&, int day, int q) { return day == 0 && q > 40 && q < 48 ? "" : "20"; });
+  SiteIni("[Airspaces]\r\n1=House(H)\r\n[House]\r\nCharts=C\r\n[C]\r\nP=Temperature,C,,,100,0,40(Temp_In)\r\n"
+          "[Chart Series]\r\nTemp_In=TEMP[0,3,Left,10]\r\n");
+  StoreNewestDays(2);
+  const QImage image = Render();
+  const Extent line = ExtentBelow(image, qRgb(255, 0, 0), 150);
+  const Extent strip = ExtentOf(image, qRgb(190, 110, 110));
+  ASSERT_GT(line.count, 100);
+  ASSERT_GT(strip.count, 50);
+  // One thin block above the plot, from half a point before the first
+  // silent point to half a point after the last, and nowhere else.
+  const double pixels_per_point = (line.right - line.left) / 191.0;
+  EXPECT_NEAR(strip.left, line.left + 40.5 * pixels_per_point, 3);
+  EXPECT_NEAR(strip.right, line.right - 143.5 * pixels_per_point, 3);
+  EXPECT_LT(strip.bottom, line.top - 20);
+  EXPECT_LE(strip.bottom - strip.top, 6);
+  EXPECT_GE(strip.count, (strip.right - strip.left - 1) * (strip.bottom - strip.top - 1));
+}
+
 TEST_F(ChartRenderTool, DirectionLinesDoNotCrossTheScaleAndDatesStandBelowThePlot) {
   // The wind swings across north every hour; FLOOR lies on the axis' foot.
   MakeSite(2, {"WIND", "FLOOR"}, [](const std::string& s, int, int hour) -> std::string {

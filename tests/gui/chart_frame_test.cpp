@@ -27,6 +27,7 @@
 #include "app/chart_edit_dialog.h"
 #include "plot/chart_frame.h"
 #include "plot/chart_pane.h"
+#include "plot/outage_strip.h"
 #include "app/checked_field.h"
 #include "app/qt_dates.h"
 #include "charts/chart_view.h"
@@ -404,7 +405,7 @@ TEST_F(ChartPage, SinglePaneAndBack) {
   EXPECT_TRUE(frame().single_pane());
   EXPECT_TRUE(pane(1).isVisible());
   EXPECT_FALSE(pane(0).isVisible());
-  EXPECT_EQ(pane(1).height(), frame().height());
+  EXPECT_EQ(pane(1).height(), frame().height() - OutageStrip::kRoom);  // below the strip
 
   command("ToSingle")->trigger();
   EXPECT_FALSE(frame().single_pane());
@@ -447,6 +448,35 @@ TEST_F(ChartPage, EditDialogChecksFieldsAndStoresTheOverride) {
   });
   command("ChartEdit")->trigger();
   EXPECT_EQ(model.HeightShare, 45);
+}
+
+TEST_F(ChartPage, TheOutageStripMarksTheSilentPointsAboveTheFirstPane) {
+  // The demo's logger loses power for half an hour or so in these days.
+  const OutageStrip& strip = *frame().outage_strip();
+  const QRect plot = pane(0).PlotArea();
+  EXPECT_EQ(strip.geometry().left(), plot.left());
+  EXPECT_EQ(strip.width(), plot.width());
+  EXPECT_LT(strip.geometry().bottom(), pane(0).geometry().top());
+
+  // A column is in the strip's colour where every point within a pixel of
+  // it is silent, and blank where none is; at a run's edge either.
+  const QImage image = const_cast<OutageStrip&>(strip).grab().toImage();
+  const std::vector<uint8_t>& silent = frame().graph()->site_silent;
+  const DateAxis& dates = pane(0).model().bottom;
+  const double points_per_pixel = (dates.max - dates.min) / image.width();
+  int silent_columns = 0, logged_columns = 0;
+  for (int x = 0; x < image.width(); ++x) {
+    const double key = dates.min + (x + 0.5) * points_per_pixel;
+    const long first = std::max(0L, std::lround(key - points_per_pixel));
+    const long last = std::min(static_cast<long>(silent.size()) - 1, std::lround(key + points_per_pixel));
+    const auto count = std::count(silent.begin() + first, silent.begin() + last + 1, 1);
+    if (count != 0 && count != last - first + 1) continue;
+    const bool expected = count != 0;
+    (expected ? silent_columns : logged_columns) += 1;
+    EXPECT_EQ(image.pixelColor(x, image.height() / 2) == kOutageStripColour, expected) << x;
+  }
+  EXPECT_GT(silent_columns, 0);
+  EXPECT_GT(logged_columns, 0);
 }
 
 TEST_F(ChartPage, CopyAndPrint) {
