@@ -420,18 +420,17 @@ void ChartFrame::DrawLines(TMyChart& model, int x, int y) {
   ChartPane* under = PaneOf(model);
   if (!under) return;
   const std::optional<int> point = PointerPoint(under->PointAt(x));
-  for (auto& pane : panes_) {
-    pane->ShowCrossHair(x, pane.get() == under ? y : -1);
-    pane->SetCursorPoint(point);
-  }
+  for (auto& pane : panes_) pane->ShowCrossHair(x, pane.get() == under ? y : -1, point);
 }
 
-// A move takes the lines away and draws them again at once: the legends'
-// values stay until the cross-hair goes out of use.
+// While the cross-hair is active a move draws the lines again at once, on
+// every pane: they are taken away only when it goes out of use, and so are
+// the legends' values.
 void ChartFrame::RemoveLines(TMyChart&) {
+  if (cross_hair_.Active) return;
   for (auto& pane : panes_) {
     pane->HideCrossHair();
-    if (!cross_hair_.Active) pane->SetCursorPoint(std::nullopt);
+    pane->SetCursorPoint(std::nullopt);
   }
 }
 

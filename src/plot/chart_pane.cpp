@@ -104,8 +104,12 @@ class PaneBars : public QCPBars {
       painter->drawPath(path);
       return;
     }
+    // Filled only, each column grown by half the outline's width: filling
+    // rectangles costs a fraction of outlining them.
     applyDefaultAntialiasingHint(painter);
-    painter->setPen(pen());
+    const double half = pen().style() == Qt::NoPen ? 0 : std::max(1.0, pen().widthF()) / 2;
+    for (QRectF& c : columns) c.adjust(-half, -half, half, half);
+    painter->setPen(Qt::NoPen);
     painter->setBrush(brush());
     painter->drawRects(columns.data(), static_cast<int>(columns.size()));
   }
@@ -130,12 +134,16 @@ class CrossHairLines : public QCPLayerable {
   CrossHairLines(ChartPane& pane, QCPLayer* layer) : QCPLayerable(&pane, layer->name()), pane_(pane) {}
   bool shown = false;
   int x = -1, y = -1;
+  PaneDecorations* decorations = nullptr;
 
  protected:
   void applyDefaultAntialiasingHint(QCPPainter* painter) const override { painter->setAntialiasing(false); }
   void draw(QCPPainter* painter) override {
-    if (!shown) return;
     const QRect plot = pane_.PlotArea();
+    // The legend with the values at the cross-hair's time changes with
+    // every move, so it is drawn here rather than with the decorations.
+    if (decorations->cursor_point && !decorations->bare) decorations->DrawLegend(*painter, plot);
+    if (!shown) return;
     // A dark shadow keeps the yellow lines visible on the white plot.
     // Without a height (the pointer is over another pane) only the time.
     for (const QPen& pen : {QPen(QColor(0, 0, 0, 90), 3), QPen(Qt::yellow, 1)}) {
@@ -154,6 +162,7 @@ ChartPane::ChartPane(TMyChart& model, const TChartView& view, QWidget* parent)
   setBackground(Qt::white);
   setNoAntialiasingOnDrag(true);
   setPlottingHint(QCP::phCacheLabels, true);
+  setPlottingHint(QCP::phFastPolylines, true);
   setContextMenuPolicy(Qt::NoContextMenu);
   layer("overlay")->setMode(QCPLayer::lmBuffered);
   addLayer("crosshair", layer("overlay"), QCustomPlot::limAbove);
@@ -161,6 +170,7 @@ ChartPane::ChartPane(TMyChart& model, const TChartView& view, QWidget* parent)
   cross_hair_layer_->setMode(QCPLayer::lmBuffered);
   decorations_ = new PaneDecorations(*this);
   cross_hair_ = new CrossHairLines(*this, cross_hair_layer_);
+  cross_hair_->decorations = decorations_;
 
   const char separator = model.graph.ctx.formats.Current().decimal_separator;
   for (QCPAxis* axis : {yAxis, yAxis2}) {
@@ -335,11 +345,11 @@ void ChartPane::resizeEvent(QResizeEvent* event) {
 
 QRect ChartPane::PlotArea() const { return axisRect()->rect(); }
 
-void ChartPane::ShowCrossHair(int x, int y) {
+void ChartPane::ShowCrossHair(int x, int y, std::optional<int> point) {
   cross_hair_->shown = true;
   cross_hair_->x = x;
   cross_hair_->y = y;
-  cross_hair_layer_->replot();
+  if (!SetCursorPoint(point)) cross_hair_layer_->replot();
 }
 
 void ChartPane::HideCrossHair() {
@@ -354,10 +364,15 @@ void ChartPane::SetSelected(bool selected, const AxisSelection& axes) {
   RedrawDecorations();
 }
 
-void ChartPane::SetCursorPoint(std::optional<int> point) {
-  if (decorations_->cursor_point == point) return;
+bool ChartPane::SetCursorPoint(std::optional<int> point) {
+  if (decorations_->cursor_point == point) return false;
+  const bool legend_moves = decorations_->cursor_point.has_value() != point.has_value();
   decorations_->cursor_point = point;
-  RedrawDecorations();
+  if (legend_moves)
+    RedrawDecorations();  // the plain legend goes or comes back
+  else
+    cross_hair_layer_->replot();
+  return true;
 }
 
 std::optional<int> ChartPane::cursor_point() const { return decorations_->cursor_point; }

@@ -39,13 +39,14 @@ class ChartPane : public QCustomPlot {
   bool InPlotArea(int x, int y) const { return PlotArea().contains(x, y); }
 
   // A negative y draws the time's line alone.
-  void ShowCrossHair(int x, int y);
+  void ShowCrossHair(int x, int y, std::optional<int> point = std::nullopt);
   void HideCrossHair();
   // The axis markers of the selected pane; none on the others.
   void SetSelected(bool selected, const AxisSelection& axes);
   // The point whose values the legend shows beside the titles; none: the
   // titles alone.
-  void SetCursorPoint(std::optional<int> point);
+  // True when it changed (and is drawn at the next paint).
+  bool SetCursorPoint(std::optional<int> point);
   std::optional<int> cursor_point() const;
   // Draws title, legend, statistics and markers again (a setting of theirs
   // changed).

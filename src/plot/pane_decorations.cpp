@@ -19,7 +19,9 @@ void PaneDecorations::draw(QCPPainter* painter) {
   DrawDirectionMarkers(*painter, plot);
   if (pane_.model().graph.ctx.stored_status.show_range_stats) DrawRangeStats(*painter, plot);
   if (bare) return;
-  DrawTitleAndLegend(*painter, plot);
+  DrawTitle(*painter, plot);
+  // With the cross-hair's values the cross-hair's layer draws the legend.
+  if (!cursor_point) DrawLegend(*painter, plot);
   if (selected) DrawAxisMarkers(*painter, plot);
 }
 
@@ -34,15 +36,19 @@ QString PaneDecorations::LegendText(size_t item) const {
   return QString::fromStdString(title + " " + (has_value ? FormatGeneral(values[point], separator, 4) : "-"));
 }
 
-void PaneDecorations::DrawTitleAndLegend(QCPPainter& painter, const QRect& plot) {
+void PaneDecorations::DrawTitle(QCPPainter& painter, const QRect& plot) {
+  const TMyChart& model = pane_.model();
+  if (model.Title.empty()) return;
+  painter.setAntialiasing(false);
+  painter.setFont(pane_.TitleFont());
+  painter.setPen(Qt::black);
+  const QFontMetrics fm(painter.font());
+  painter.drawText(plot.left(), plot.top() - fm.height() + fm.ascent(), QString::fromStdString(model.Title));
+}
+
+void PaneDecorations::DrawLegend(QCPPainter& painter, const QRect& plot) {
   const TMyChart& model = pane_.model();
   painter.setAntialiasing(false);
-  if (!model.Title.empty()) {
-    painter.setFont(pane_.TitleFont());
-    painter.setPen(Qt::black);
-    const QFontMetrics fm(painter.font());
-    painter.drawText(plot.left(), plot.top() - fm.height() + fm.ascent(), QString::fromStdString(model.Title));
-  }
   painter.setFont(pane_.LegendFont());
   const QFontMetrics fm(painter.font());
   int x = plot.right();

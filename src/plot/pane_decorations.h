@@ -26,12 +26,15 @@ class PaneDecorations : public QCPLayerable {
   AxisSelection axes;
   std::optional<int> cursor_point;  // the cross-hair's point, for the legend's values
 
+  // The legend above the plot, with the values at cursor_point when set.
+  void DrawLegend(QCPPainter& painter, const QRect& plot);
+
  protected:
   void applyDefaultAntialiasingHint(QCPPainter* painter) const override { painter->setAntialiasing(true); }
   void draw(QCPPainter* painter) override;
 
  private:
-  void DrawTitleAndLegend(QCPPainter& painter, const QRect& plot);
+  void DrawTitle(QCPPainter& painter, const QRect& plot);
   void DrawRangeStats(QCPPainter& painter, const QRect& plot);
   void DrawAxisMarkers(QCPPainter& painter, const QRect& plot);
   void DrawDirectionMarkers(QCPPainter& painter, const QRect& plot);
