@@ -209,11 +209,18 @@ void BM_WheelStepInsideTheLoadedRange(benchmark::State& state) {
   w.Paint();
   const int version = w.graph()->data_version;
   bool in = true;
+  // As in the window: the queued replots run, then the panes' updates are
+  // painted, nothing painted twice.
+  PaintCounter counter;
+  w.Watch(counter);
   for (auto _ : state) {
     w.frame().PaneWheel(pane, middle, in ? 120 : -120, Qt::NoModifier);
-    w.Paint();
+    QApplication::processEvents();
+    QApplication::processEvents();
     in = !in;
   }
+  state.counters["pane_paints"] = benchmark::Counter(counter.paints, benchmark::Counter::kAvgIterations);
+  state.counters["pane_replots"] = benchmark::Counter(counter.replots, benchmark::Counter::kAvgIterations);
   w.frame().ShowRangeStats(false);
   state.counters["reloads"] = w.graph()->data_version - version;
   state.counters["days_at_end"] = w.graph()->view->Days;
