@@ -109,9 +109,8 @@ class PaneBars : public QCPBars {
     applyDefaultAntialiasingHint(painter);
     const double half = pen().style() == Qt::NoPen ? 0 : std::max(1.0, pen().widthF()) / 2;
     for (QRectF& c : columns) c.adjust(-half, -half, half, half);
-    painter->setPen(Qt::NoPen);
-    painter->setBrush(brush());
-    painter->drawRects(columns.data(), static_cast<int>(columns.size()));
+    const QColor colour = brush().color();
+    for (const QRectF& c : columns) painter->fillRect(c, colour);
   }
 
  private:
@@ -164,7 +163,8 @@ ChartPane::ChartPane(TMyChart& model, const TChartView& view, QWidget* parent)
   setPlottingHint(QCP::phCacheLabels, true);
   setPlottingHint(QCP::phFastPolylines, true);
   setContextMenuPolicy(Qt::NoContextMenu);
-  layer("overlay")->setMode(QCPLayer::lmBuffered);
+  // The decorations share the plot's buffer (they change with the plot or
+  // on a click); only the cross-hair, moving with the pointer, has its own.
   addLayer("crosshair", layer("overlay"), QCustomPlot::limAbove);
   cross_hair_layer_ = layer("crosshair");
   cross_hair_layer_->setMode(QCPLayer::lmBuffered);
@@ -377,14 +377,7 @@ bool ChartPane::SetCursorPoint(std::optional<int> point) {
 
 std::optional<int> ChartPane::cursor_point() const { return decorations_->cursor_point; }
 
-void ChartPane::RedrawDecorations() {
-  // Before the first paint only a whole replot can draw the layer: leave
-  // it to the replot already asked for instead of drawing the pane twice.
-  if (hasInvalidatedPaintBuffers())
-    replot(QCustomPlot::rpQueuedReplot);
-  else
-    layer("overlay")->replot();
-}
+void ChartPane::RedrawDecorations() { replot(QCustomPlot::rpQueuedReplot); }
 
 QRect ChartPane::DrawOn(QCPPainter& painter, const QRect& place, double pixels_per_point, double points) {
   const QSize old_size = size();
