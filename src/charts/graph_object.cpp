@@ -172,7 +172,7 @@ std::array<int, 4> TGraphObject::PrintMargins(int dots_per_inch) const {
   return dots;
 }
 
-void LoadChartData(TAirspace& airspace) {
+std::vector<TDataSeries*> ChartDataSeries(TAirspace& airspace) {
   std::vector<std::string> names;
   for (auto& item : airspace.chart_items)
     if (item->expression) CollectSeriesNames(*item->expression, names);
@@ -181,6 +181,11 @@ void LoadChartData(TAirspace& airspace) {
     TDataSeries* s = airspace.scope.DataSeries(name);
     if (s && std::find(series.begin(), series.end(), s) == series.end()) series.push_back(s);
   }
+  return series;
+}
+
+void LoadChartData(TAirspace& airspace) {
+  const std::vector<TDataSeries*> series = ChartDataSeries(airspace);  // the request holds a view of it
   RangeRequest request;
   request.series = series;
   request.day_start = airspace.DayStart;

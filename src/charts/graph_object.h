@@ -71,5 +71,7 @@ class TGraphObject {
 // Loads the airspace's range [range_start, range_end) at 900 seconds for the
 // series its chart data items use, preparing their expressions.
 void LoadChartData(TAirspace& airspace);
+// The logged series the airspace's chart data items read, each once.
+std::vector<TDataSeries*> ChartDataSeries(TAirspace& airspace);
 
 }  // namespace sm

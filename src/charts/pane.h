@@ -2,6 +2,7 @@
 // axes as plain ranges and its series. The window draws it.
 #pragma once
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,9 @@ struct ValueAxis {
 // The date axis over point indices.
 struct DateAxis {
   double min = 0, max = 0;
+  // The whole points shown: [first, end).
+  int FirstShown() const { return static_cast<int>(std::ceil(min)); }
+  int EndShown() const { return static_cast<int>(std::floor(max)) + 1; }
   int increment = 96;  // points between labels
 };
 

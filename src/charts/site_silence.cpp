@@ -32,17 +32,8 @@ std::vector<uint8_t> SilentPoints(std::span<const std::span<const uint8_t>> stat
 }
 
 std::vector<uint8_t> SilentPointsOf(const TGraphObject& graph, int rows, int rows_with_data, int rows_per_point) {
-  std::vector<std::string> names;
-  for (const auto& series : graph.SeriesList)
-    if (series->DataItem && series->DataItem->expression) CollectSeriesNames(*series->DataItem->expression, names);
-  std::vector<const TDataSeries*> read;
   std::vector<std::span<const uint8_t>> statuses;
-  for (const std::string& name : names) {
-    const TDataSeries* data = graph.airspace.scope.DataSeries(name);
-    if (!data || std::find(read.begin(), read.end(), data) != read.end()) continue;
-    read.push_back(data);
-    statuses.emplace_back(data->status);
-  }
+  for (const TDataSeries* data : ChartDataSeries(graph.airspace)) statuses.emplace_back(data->status);
   return SilentPoints(statuses, rows, rows_with_data, rows_per_point);
 }
 

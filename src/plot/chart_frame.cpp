@@ -223,9 +223,9 @@ void ChartFrame::MoveDateLabelOnto(ChartPane& pane) {
 void ChartFrame::PanePressed(ChartPane& pane, Qt::MouseButton button, QPoint at, QPoint global,
                              Qt::KeyboardModifiers modifiers) {
   if (button == Qt::RightButton) cross_hair_.SetEnabled(false);
-  const auto it = std::find_if(panes_.begin(), panes_.end(), [&](const auto& p) { return p.get() == &pane; });
-  if (it == panes_.end()) return;
-  SelectPane(static_cast<int>(it - panes_.begin()));
+  const std::optional<int> index = IndexOf(pane);
+  if (!index) return;
+  SelectPane(*index);
   ApplyAxisSelection(at.x() < pane.width() / 2, true);
   MoveDateLabelOnto(pane);
   // The middle button, or the left one with Ctrl, drags the range along.
@@ -292,8 +292,8 @@ void ChartFrame::PaneWheel(ChartPane& pane, QPoint at, int delta, Qt::KeyboardMo
   const bool out = steps < 0;
   host_.RunGuarded([&] {
     if (modifiers & Qt::ShiftModifier) {
-      const auto it = std::find_if(panes_.begin(), panes_.end(), [&](const auto& p) { return p.get() == &pane; });
-      if (it != panes_.end() && &Selected() != &pane) SelectPane(static_cast<int>(it - panes_.begin()));
+      const std::optional<int> index = IndexOf(pane);
+      if (index && *index != selected_) SelectPane(*index);
       for (int i = 0; i < std::abs(steps); ++i)
         ValueAxisCommand([out](TMyChart& p, bool right) { ZoomY(p, out, right); });
       return;
@@ -403,6 +403,12 @@ void ChartFrame::focusInEvent(QFocusEvent* event) {
   single_pane_ = false;
 }
 
+std::optional<int> ChartFrame::IndexOf(const ChartPane& pane) const {
+  const auto it = std::find_if(panes_.begin(), panes_.end(), [&](const auto& p) { return p.get() == &pane; });
+  if (it == panes_.end()) return std::nullopt;
+  return static_cast<int>(it - panes_.begin());
+}
+
 ChartPane* ChartFrame::PaneOf(const TMyChart& model) const {
   for (const auto& pane : panes_)
     if (&pane->model() == &model) return pane.get();
@@ -465,9 +471,8 @@ void ChartFrame::ExportVisibleRange() {
                            ".csv";
   const std::optional<std::string> path = host_.AskCsvFile(SafeFileName(name));
   if (!path) return;
-  const int first = static_cast<int>(std::ceil(shown.bottom.min));
-  const int end = static_cast<int>(std::floor(shown.bottom.max)) + 1;
-  WriteFileAtomically(*path, VisibleRangeCsv(*graph_, first, end, ctx_.formats.Current()));
+  WriteFileAtomically(*path, VisibleRangeCsv(*graph_, shown.bottom.FirstShown(), shown.bottom.EndShown(),
+                                             ctx_.formats.Current()));
 }
 
 void ChartFrame::SaveParams() { Selected().model().SaveParams(); }

@@ -149,6 +149,7 @@ class ChartFrame : public QWidget, private CrossHairCanvas {
 
   void CreateCommands();
   ChartPane* PaneOf(const TMyChart& model) const;
+  std::optional<int> IndexOf(const ChartPane& pane) const;
   ChartPane& Selected() const { return *panes_.at(static_cast<size_t>(selected_)); }
   void SelectPane(int index);
   void ApplyAxisSelection(bool left_selected, bool update_buttons);

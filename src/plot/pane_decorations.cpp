@@ -71,8 +71,7 @@ void PaneDecorations::DrawRangeStats(QCPPainter& painter, const QRect& plot) {
   const TMyChart& model = pane_.model();
   const TChartView& view = *model.graph.view;
   const FormatSettings& formats = model.graph.ctx.formats.Current();
-  const int first = static_cast<int>(std::ceil(model.bottom.min));
-  const int end = static_cast<int>(std::floor(model.bottom.max)) + 1;
+  const int first = model.bottom.FirstShown(), end = model.bottom.EndShown();
   QStringList lines;
   for (const TMySeries* series : model.series)
     lines << QString::fromStdString(StatsLine(series->title, StatsOf(*series, first, end), view, formats));
@@ -103,8 +102,8 @@ void PaneDecorations::DrawDirectionMarkers(QCPPainter& painter, const QRect& plo
   for (const TMySeries* series : model.series) {
     if (series->SpecialKind != 0 || series->values.empty()) continue;
     const int count = static_cast<int>(series->values.size());
-    const int first = std::clamp(static_cast<int>(std::ceil(model.bottom.min)), 0, count - 1);
-    const int last = std::clamp(static_cast<int>(std::floor(model.bottom.max)), 0, count - 1);
+    const int first = std::clamp(model.bottom.FirstShown(), 0, count - 1);
+    const int last = std::clamp(model.bottom.EndShown() - 1, 0, count - 1);
     const int y = plot.top() + 16;
     painter.setAntialiasing(true);
     for (const DirectionMarker& m : PlaceDirectionMarkers(series->values, first, last, plot.width())) {
