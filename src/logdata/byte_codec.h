@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -34,6 +35,23 @@ class ByteWriter {
     out_.push_back(static_cast<char>(v));
   }
   void VarInt(int64_t v) { VarUint(ZigZag(v)); }
+  // Each value's step from the one before (the first's from 0) as VarInt;
+  // the steps must not overflow. One write for them all: a data file's
+  // values are mostly such steps.
+  void VarIntSteps(std::span<const int64_t> values) {
+    constexpr size_t kMaxVarIntBytes = 10;
+    const size_t at = out_.size();
+    out_.resize(at + values.size() * kMaxVarIntBytes);
+    char* p = out_.data() + at;
+    int64_t previous = 0;
+    for (const int64_t v : values) {
+      uint64_t z = ZigZag(v - previous);
+      previous = v;
+      for (; z >= 0x80; z >>= 7) *p++ = static_cast<char>((z & 0x7F) | 0x80);
+      *p++ = static_cast<char>(z);
+    }
+    out_.resize(static_cast<size_t>(p - out_.data()));
+  }
   void Bytes(std::string_view b) { out_.append(b); }
 
   std::string& Buffer() { return out_; }

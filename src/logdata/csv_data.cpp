@@ -64,32 +64,6 @@ CsvTable HeaderOf(const std::vector<std::string_view>& fields) {
 
 }  // namespace
 
-// The digits as an integer are exact in a double, and so is the power of
-// ten, so one division gives the nearest double, as from_chars would.
-size_t ReadPlainDecimal(std::string_view text, char decimal, char end, double& value) {
-  constexpr int kMaxDigits = 15;
-  const bool negative = !text.empty() && text.front() == '-';
-  size_t k = negative ? 1 : 0;
-  int64_t digits = 0;
-  int count = 0, fraction = -1;
-  for (; k < text.size() && text[k] != end; ++k) {
-    const char c = text[k];
-    if (c >= '0' && c <= '9') {
-      if (++count > kMaxDigits) return 0;
-      digits = digits * 10 + (c - '0');
-      if (fraction >= 0) ++fraction;
-    } else if (c == decimal && fraction < 0 && count > 0) {
-      fraction = 0;
-    } else {
-      return 0;
-    }
-  }
-  if (count == 0 || fraction == 0) return 0;
-  const double magnitude = DecimalToDouble(digits, fraction < 0 ? 0 : fraction);
-  value = negative ? -magnitude : magnitude;
-  return k;
-}
-
 bool ParseCsvNumber(std::string_view text, double& value) {
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
   if (text.empty()) return false;

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "logdata/decimal_value.h"
 #include "logdata/log_time.h"
 
 namespace sm {
@@ -53,8 +54,34 @@ bool ParseCsvValue(std::string_view text, char decimal, std::string& buffer, dou
 // The number at the front of `text` when it is written the way nearly every
 // logged value is, "-ddd.ddd" (at most 15 digits, `decimal` the mark), and
 // ends at `end` or at the end of the text: the bytes it takes, 0 for anything
-// else. Reads as ParseCsvValue does.
-size_t ReadPlainDecimal(std::string_view text, char decimal, char end, double& value);
+// else. Reads as ParseCsvValue does. Inline: it reads most of a file's bytes.
+inline size_t ReadPlainDecimal(std::string_view text, char decimal, char end, double& value) {
+  constexpr size_t kMaxDigits = 15;
+  const char* const first = text.data();
+  const char* const stop = first + text.size();
+  auto is_digit = [](char c) { return static_cast<unsigned char>(c - '0') < 10; };
+  const bool negative = first < stop && *first == '-';
+  const char* p = first + (negative ? 1 : 0);
+  const char* const integer = p;
+  uint64_t digits = 0;  // wraps only past kMaxDigits, which is refused below
+  while (p < stop && is_digit(*p)) digits = digits * 10 + static_cast<uint64_t>(*p++ - '0');
+  size_t count = static_cast<size_t>(p - integer);
+  if (count == 0) return 0;
+  size_t fraction = 0;
+  if (p < stop && *p == decimal && decimal != end) {
+    const char* const fraction_first = ++p;
+    while (p < stop && is_digit(*p)) digits = digits * 10 + static_cast<uint64_t>(*p++ - '0');
+    fraction = static_cast<size_t>(p - fraction_first);
+    if (fraction == 0) return 0;
+    count += fraction;
+  }
+  if (count > kMaxDigits || (p < stop && *p != end)) return 0;
+  // The digits and the power of ten are exact doubles, so one division gives
+  // the nearest double, as from_chars would.
+  const double magnitude = DecimalToDouble(static_cast<int64_t>(digits), static_cast<int>(fraction));
+  value = negative ? -magnitude : magnitude;
+  return static_cast<size_t>(p - first);
+}
 
 // All or nothing: the first bad line throws CsvError.
 CsvTable ParseCsvData(std::string_view text);

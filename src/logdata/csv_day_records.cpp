@@ -13,13 +13,34 @@ void CsvDayRecords::Add(int64_t time, size_t line, const std::vector<double>& va
                         const std::vector<uint8_t>& present) {
   if (times_.empty()) day_ = UtcDayOf(time);
   in_order_ = in_order_ && (times_.empty() || times_.back() <= time);
+  ascending_ = ascending_ && (times_.empty() || times_.back() < time);
   times_.push_back(time);
   lines_.push_back(line);
   values_.insert(values_.end(), values.begin(), values.end());
   present_.insert(present_.end(), present.begin(), present.end());
 }
 
+// The usual day: every line a record of its own, in order.
+void CsvDayRecords::TransposeAscending() {
+  records_.times = times_;
+  const size_t n = times_.size();
+  for (size_t c = 0; c < width_; ++c) {
+    std::vector<double>& values = records_.columns[c].values;
+    std::vector<uint8_t>& present = records_.columns[c].present;
+    values.resize(n);
+    present.resize(n);
+    for (size_t row = 0, at = c; row < n; ++row, at += width_) {
+      present[row] = present_[at];
+      values[row] = present_[at] ? values_[at] : 0.0;
+    }
+  }
+}
+
 const DataRecords& CsvDayRecords::Records() {
+  if (ascending_) {
+    TransposeAscending();
+    return records_;
+  }
   order_.resize(times_.size());
   std::iota(order_.begin(), order_.end(), size_t{0});
   if (!in_order_)
@@ -53,12 +74,23 @@ size_t CsvDayRecords::LineOf(int64_t time) const {
   return first;
 }
 
+CsvDayRecords CsvDayRecords::EmptyLike() const {
+  std::vector<std::string> ids;
+  for (const DataColumn& c : records_.columns) ids.push_back(c.id);
+  CsvDayRecords day(ids);
+  day.times_.reserve(times_.size());
+  day.lines_.reserve(lines_.size());
+  day.values_.reserve(values_.size());
+  day.present_.reserve(present_.size());
+  return day;
+}
+
 void CsvDayRecords::Clear() {
   times_.clear();
   lines_.clear();
   values_.clear();
   present_.clear();
-  in_order_ = true;
+  in_order_ = ascending_ = true;
 }
 
 }  // namespace sm

@@ -28,17 +28,22 @@ class CsvDayRecords {
   // The first line held at that time; 0 when none is.
   size_t LineOf(int64_t time) const;
   void Clear();
+  // An empty day with room for as many lines as this one holds.
+  CsvDayRecords EmptyLike() const;
 
  private:
   size_t width_;
   int64_t day_ = 0;
-  bool in_order_ = true;
+  bool in_order_ = true;   // ascending times, a time may repeat
+  bool ascending_ = true;  // strictly ascending times: each line its own record
   std::vector<int64_t> times_;
   std::vector<size_t> lines_;
   std::vector<double> values_;    // lines x width, line by line
   std::vector<uint8_t> present_;  // likewise
   std::vector<size_t> order_;
   DataRecords records_;
+
+  void TransposeAscending();
 };
 
 }  // namespace sm

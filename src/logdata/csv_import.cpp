@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 #include "core/files.h"
 #include "core/folder_lock.h"
+#include "core/ordered_worker.h"
 #include "core/ini_file.h"
 #include "core/text.h"
 #include "logdata/csv_data.h"
@@ -68,44 +70,54 @@ CsvLayoutInfo DetectLayout(const std::string& path, const CsvLayoutOptions& opti
 struct LayoutChanged {};
 
 // The file's records in `layout`, read from the start of `lines`, staged day
-// by day. Times without an offset of their own are the logger's local time
-// when `local_to_utc` is not 0. When the layout is a guess from the first
-// lines, `scan` holds what they told; the further lines are added to it,
-// and LayoutChanged is thrown when the guess does not hold at the end.
-// Returns the number of records.
+// by day on a second thread while the reading goes on. Times without an
+// offset of their own are the logger's local time when `local_to_utc` is
+// not 0. When the layout is a guess from the first lines, `scan` holds what
+// they told; the further lines are added to it, and LayoutChanged is thrown
+// when the guess does not hold at the end. The first error is the one a
+// reading that staged each day before reading on would meet. Returns the
+// number of records.
 size_t StageRecords(const std::string& path, CsvLines& lines, const CsvLayoutInfo& layout,
                     const std::vector<std::string>& ids, LogMillis local_to_utc, DataFileStage& stage,
                     CsvLayoutScan* scan) {
+  constexpr size_t kDaysWaiting = 4;
+  size_t records = 0;  // the stager's until Finish
+  OrderedWorker<CsvDayRecords> stager(
+      [&](CsvDayRecords& day) {
+        const DataRecords& r = day.Records();
+        try {
+          stage.AddDay(r);
+        } catch (const RecordError& e) {
+          throw AtLine(path, day.LineOf(e.time()), e.what());
+        }
+        records += r.RecordCount();
+      },
+      kDaysWaiting);
   CsvDayRecords day(ids);
-  size_t records = 0;
-  auto stage_day = [&] {
-    const DataRecords& r = day.Records();
-    try {
-      stage.AddDay(r);
-    } catch (const RecordError& e) {
-      throw AtLine(path, day.LineOf(e.time()), e.what());
-    }
-    records += r.RecordCount();
-    day.Clear();
-  };
   try {
-    CsvRecordReader reader(lines, layout);
-    size_t needed = scan ? scan->NeededFor(layout) : 0;
-    while (reader.Next()) {
-      if (needed > 0 && reader.line() > scan->last_line()) {
-        scan->Add(reader.fields());
-        needed = scan->NeededFor(layout);
+    try {
+      CsvRecordReader reader(lines, layout);
+      size_t needed = scan ? scan->NeededFor(layout) : 0;
+      while (reader.Next()) {
+        if (needed > 0 && reader.line() > scan->last_line()) {
+          scan->Add(reader.fields());
+          needed = scan->NeededFor(layout);
+        }
+        const int64_t t = MillisToUnixSeconds(reader.time() - (reader.has_offset() ? 0 : local_to_utc));
+        if (!IsRecordTime(t)) throw CsvError(reader.line(), "record time out of range");
+        if (!day.empty() && UtcDayOf(t) != day.day()) stager.Add(std::exchange(day, day.EmptyLike()));
+        day.Add(t, reader.line(), reader.values(), reader.present());
       }
-      const int64_t t = MillisToUnixSeconds(reader.time() - (reader.has_offset() ? 0 : local_to_utc));
-      if (!IsRecordTime(t)) throw CsvError(reader.line(), "record time out of range");
-      if (!day.empty() && UtcDayOf(t) != day.day()) stage_day();
-      day.Add(t, reader.line(), reader.values(), reader.present());
+    } catch (const CsvError& e) {
+      throw AtLine(path, e.line(), e.what());
     }
-  } catch (const CsvError& e) {
-    throw AtLine(path, e.line(), e.what());
+    if (scan && scan->Layout() != layout) throw LayoutChanged();
+  } catch (...) {
+    stager.Finish();  // a day read before the failure that did not stage failed first
+    throw;
   }
-  if (scan && scan->Layout() != layout) throw LayoutChanged();
-  if (!day.empty()) stage_day();
+  if (!day.empty()) stager.Add(std::move(day));
+  stager.Finish();
   return records;
 }
 

@@ -10,10 +10,16 @@ std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 bool IsBlank(char c, char delimiter) { return (c == ' ' || c == '\t') && c != delimiter; }
 
 // A field of a plain line from `begin`: where it ends (its delimiter or the
-// line's end), and its text without the blanks around it.
-std::string_view PlainField(std::string_view line, size_t begin, char delimiter, size_t& end) {
+// line's end), and its text without the blanks around it. `unusual` tells
+// whether it holds a quote or a control character.
+std::string_view PlainField(std::string_view line, size_t begin, char delimiter, size_t& end, bool& unusual) {
   end = begin;  // fields are short: a plain loop beats a call of memchr
-  while (end < line.size() && line[end] != delimiter) ++end;
+  unsigned char seen = 0;
+  for (; end < line.size() && line[end] != delimiter; ++end) {
+    const auto c = static_cast<unsigned char>(line[end]);
+    seen |= static_cast<unsigned char>(IsCsvControl(c) | (c == '"'));
+  }
+  unusual = seen != 0;
   size_t first = begin, last = end;
   while (first < last && IsBlank(line[first], delimiter)) ++first;
   while (last > first && IsBlank(line[last - 1], delimiter)) --last;
@@ -40,10 +46,20 @@ const CsvDataLines& CsvRecordReader::fields() {
 }
 
 bool CsvRecordReader::Next() {
-  if (!lines_.Next(plain_)) return false;
-  if (plain_.empty()) ReadFields();
-  else ReadPlain(plain_);
-  return true;
+  std::string_view line;
+  while (lines_.NextLine(line)) {
+    const Walk walk = ReadPlain(line);
+    if (walk == Walk::kRead) {
+      plain_ = line;
+      return true;
+    }
+    plain_ = {};
+    if (walk == Walk::kNotPlain && lines_.TakeApart(line)) {
+      ReadFields();
+      return true;
+    }
+  }
+  return false;
 }
 
 void CsvRecordReader::SetTime(std::string_view date_text, std::string_view clock_text) {
@@ -76,25 +92,32 @@ void CsvRecordReader::ReadFields() {
   }
 }
 
-// One walk along the line: most values are read as the walk passes them.
-// The time is checked before the values, as ReadFields does.
-void CsvRecordReader::ReadPlain(std::string_view line) {
+// One walk along the line, which takes most values as it passes them and
+// finds out on the way whether the line is plain: no quotes, no control
+// characters, the header's number of fields. Only a plain line is read
+// here; the time is checked before the values, as ReadFields does.
+CsvRecordReader::Walk CsvRecordReader::ReadPlain(std::string_view line) {
   const char delimiter = layout_.delimiter;
   std::string_view date_text, clock_text, bad;
-  bool any_bad = false;
+  bool any_bad = false, any_content = false;
   size_t at = 0;
   for (const int role : roles_) {
+    if (at > line.size()) return Walk::kNotPlain;  // fewer fields
     if (role >= 0) {
       double value;
       if (size_t n = ReadPlainDecimal(line.substr(at), layout_.decimal, delimiter, value)) {
         values_[static_cast<size_t>(role)] = value;
         present_[static_cast<size_t>(role)] = 1;
+        any_content = true;
         at += n + 1;
         continue;
       }
     }
     size_t end;
-    const std::string_view field = PlainField(line, at, delimiter, end);
+    bool unusual;
+    const std::string_view field = PlainField(line, at, delimiter, end, unusual);
+    if (unusual) return Walk::kNotPlain;
+    any_content = any_content || !field.empty();
     at = end + 1;
     if (role == kDate) date_text = field;
     else if (role == kClock) clock_text = field;
@@ -103,8 +126,11 @@ void CsvRecordReader::ReadPlain(std::string_view line) {
       any_bad = true;
     }
   }
+  if (at != line.size() + 1) return Walk::kNotPlain;  // more fields
+  if (!any_content) return Walk::kEmptyFields;
   SetTime(date_text, clock_text);
   if (any_bad) throw CsvError(this->line(), "bad number " + Quoted(bad));
+  return Walk::kRead;
 }
 
 CsvRead ReadCsvInLayout(std::string_view text, const CsvLayoutInfo& layout) {

@@ -34,8 +34,11 @@ class CsvRecordReader {
   // What a column of the layout is.
   static constexpr int kOther = -1, kDate = -2, kClock = -3;  // or >= 0: the index of its series
 
+  // What a walk along a line found.
+  enum class Walk { kRead, kEmptyFields, kNotPlain };
+
   void ReadFields();
-  void ReadPlain(std::string_view line);
+  Walk ReadPlain(std::string_view line);
   void SetTime(std::string_view date_text, std::string_view clock_text);
   // A series' value of the text of its field; false for a bad number.
   bool SetValue(size_t series, std::string_view text);

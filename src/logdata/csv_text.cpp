@@ -30,8 +30,6 @@ bool IsBlankLine(std::string_view line) {
 
 namespace {
 
-bool IsControl(unsigned char c) { return ((c < 0x20) & (c != '\t')) | (c == 0x7f); }
-
 bool IsBlank(char c, char delimiter) { return (c == ' ' || c == '\t') && c != delimiter; }
 
 }  // namespace
@@ -40,10 +38,10 @@ std::string ControlCharacterIn(std::string_view line) {
   // One branch-free sweep first (the compiler makes it vector code): nearly
   // every line has none.
   unsigned char any = 0;
-  for (unsigned char c : line) any |= static_cast<unsigned char>(IsControl(c));
+  for (unsigned char c : line) any |= static_cast<unsigned char>(IsCsvControl(c));
   if (!any) return "";
   for (unsigned char c : line)
-    if (IsControl(c)) return EscapeControls(std::string(1, static_cast<char>(c)));
+    if (IsCsvControl(c)) return EscapeControls(std::string(1, static_cast<char>(c)));
   return "";
 }
 
@@ -117,48 +115,35 @@ std::vector<std::string> CsvDataLines::Header() {
 
 // What one sweep over a line tells (the compiler makes it vector code).
 struct CsvDataLines::Sweep {
-  bool unusual = false;   // a quote or a control character
+  bool unusual = false;  // a quote or a control character
   size_t delimiters = 0;
-  size_t content = 0;     // bytes that are neither delimiters nor blanks
 };
 
 CsvDataLines::Sweep CsvDataLines::SweepLine(std::string_view line) const {
   unsigned char unusual = 0;
-  size_t delimiters = 0, blanks = 0;
+  size_t delimiters = 0;
   const auto delimiter = static_cast<unsigned char>(delimiter_);
   for (unsigned char c : line) {
-    unusual |= static_cast<unsigned char>(IsControl(c) | (c == '"'));
+    unusual |= static_cast<unsigned char>(IsCsvControl(c) | (c == '"'));
     delimiters += c == delimiter;
-    blanks += ((c == ' ') | (c == '\t')) & (c != delimiter);
   }
-  return {unusual != 0, delimiters, line.size() - delimiters - blanks};
+  return {unusual != 0, delimiters};
 }
 
 bool CsvDataLines::Next() { return Next(field_count_); }
 
 bool CsvDataLines::Next(size_t needed) {
   std::string_view line;
-  while (lines_.Next(line)) {
-    if (IsBlankLine(line)) continue;
+  while (NextLine(line)) {
     if (needed < field_count_ && SplitFirst(line, needed)) return true;
     if (TakeApart(line)) return true;
   }
   return false;
 }
 
-bool CsvDataLines::Next(std::string_view& plain) {
-  std::string_view line;
-  while (lines_.Next(line)) {
-    if (IsBlankLine(line)) continue;
-    const Sweep sweep = SweepLine(line);
-    if (!sweep.unusual && sweep.delimiters + 1 == field_count_) {
-      if (sweep.content == 0) continue;  // nothing but empty fields
-      plain = line;
-      return true;
-    }
-    plain = {};
-    if (TakeApart(line)) return true;
-  }
+bool CsvDataLines::NextLine(std::string_view& line) {
+  while (lines_.Next(line))
+    if (!IsBlankLine(line)) return true;
   return false;
 }
 

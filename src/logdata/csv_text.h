@@ -40,6 +40,9 @@ class CsvLineCursor : public CsvLines {
 // True for a line of nothing but blanks (skipped by every reader).
 bool IsBlankLine(std::string_view line);
 
+// A byte no field may hold unquoted or quoted: below 32 but the tab, and 127.
+inline bool IsCsvControl(unsigned char c) { return ((c < 0x20) & (c != '\t')) | (c == 0x7f); }
+
 // The first control character of a line (any byte below 32 but the tab,
 // and 127) as an escaped text, or "" when there is none.
 std::string ControlCharacterIn(std::string_view line);
@@ -73,12 +76,13 @@ class CsvDataLines {
   // field count is taken apart only as far as its first `needed` fields
   // (lines of nothing but empty fields may then come through).
   bool Next(size_t needed);
-  // The same, but a plain line (no quotes, no control characters, the
-  // header's number of fields, not all of them empty) comes whole in
-  // `plain`, not taken apart; any other line comes taken apart as by Next(),
-  // with `plain` empty.
-  bool Next(std::string_view& plain);
-  // Takes a plain line of Next(plain) apart, for operator[].
+  // The next line that is not blank, as it stands, for a reader that reads
+  // plain lines (no quotes, no control characters, the header's number of
+  // fields) itself and leaves any other line to TakeApart.
+  bool NextLine(std::string_view& line);
+  // Takes a line apart (checking it); false for a line of nothing but empty fields.
+  bool TakeApart(std::string_view line);
+  // Takes a plain line apart, for operator[].
   void SplitPlain(std::string_view plain);
   std::string_view operator[](size_t k) const { return fields_[k]; }
   size_t line_number() const { return lines_.line_number(); }
@@ -89,8 +93,6 @@ class CsvDataLines {
   Sweep SweepLine(std::string_view line) const;
   void Split(std::string_view line);
   bool SplitFirst(std::string_view line, size_t needed);
-  // Takes the line apart; false for a line of nothing but empty fields.
-  bool TakeApart(std::string_view line);
 
   CsvLines& lines_;
   char delimiter_ = ',';

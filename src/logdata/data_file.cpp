@@ -1,8 +1,10 @@
 #include "logdata/data_file.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <unordered_set>
 
@@ -65,7 +67,7 @@ std::string EncodeTimes(const std::vector<int64_t>& times) {
 // without taking each value apart: the decimals grow until every value reads
 // back. Nothing for values that need no decimals (their exponent may be
 // negative) or that have no such form.
-std::optional<std::pair<int, std::vector<int64_t>>> FixedDecimals(const std::vector<double>& values) {
+std::optional<std::pair<int, std::vector<int64_t>>> FixedDecimals(std::span<const double> values) {
   constexpr int kMaxDecimals = 8;
   std::vector<int64_t> mantissas(values.size());
   int decimals = 1;
@@ -82,15 +84,14 @@ std::optional<std::pair<int, std::vector<int64_t>>> FixedDecimals(const std::vec
   }
   // The decimals are those of some value, so no value needs more; but one
   // that all values carry a trailing zero in needs fewer.
-  bool all_end_in_zero = !values.empty();
-  for (int64_t m : mantissas) all_end_in_zero = all_end_in_zero && m % 10 == 0;
-  if (all_end_in_zero) return std::nullopt;
+  if (!mantissas.empty() && std::all_of(mantissas.begin(), mantissas.end(), [](int64_t m) { return m % 10 == 0; }))
+    return std::nullopt;
   return std::pair{decimals, std::move(mantissas)};
 }
 
 // Decimal mantissas at one common exponent, or nothing when some value has
 // no exact decimal form within the limits.
-std::optional<std::pair<int, std::vector<int64_t>>> DecimalMantissas(const std::vector<double>& values) {
+std::optional<std::pair<int, std::vector<int64_t>>> DecimalMantissas(std::span<const double> values) {
   if (auto fixed = FixedDecimals(values)) return fixed;
   std::vector<DecimalForm> forms;
   forms.reserve(values.size());
@@ -114,29 +115,29 @@ std::optional<std::pair<int, std::vector<int64_t>>> DecimalMantissas(const std::
 
 std::string EncodeSeries(const DataColumn& c) {
   const size_t n = c.present.size();
-  std::vector<double> logged;
-  logged.reserve(n);
-  for (size_t i = 0; i < n; ++i)
-    if (c.present[i] == 1) logged.push_back(c.values[i]);
+  size_t logged_count = 0;
+  for (uint8_t p : c.present) logged_count += p == 1;
+  std::vector<double> some;  // the logged values when not all are
   ByteWriter w;
   w.Buffer().reserve(n * 2 + 16);  // most steps take a byte or two
-  if (logged.size() == n) {
+  if (logged_count == n) {
     w.U8(kAllPresent);
   } else {
     w.U8(kPresenceBitmap);
     std::string bitmap((n + 7) / 8, '\0');
+    some.reserve(logged_count);
     for (size_t i = 0; i < n; ++i)
-      if (c.present[i] == 1) bitmap[i / 8] = static_cast<char>(bitmap[i / 8] | (1 << (i % 8)));
+      if (c.present[i] == 1) {
+        bitmap[i / 8] = static_cast<char>(bitmap[i / 8] | (1 << (i % 8)));
+        some.push_back(c.values[i]);
+      }
     w.Bytes(bitmap);
   }
+  const std::span<const double> logged = logged_count == n ? std::span<const double>(c.values) : some;
   if (auto decimal = DecimalMantissas(logged)) {
     w.U8(kDecimalValues);
     w.U8(static_cast<uint8_t>(static_cast<int8_t>(decimal->first)));
-    int64_t previous = 0;
-    for (int64_t m : decimal->second) {
-      w.VarInt(m - previous);
-      previous = m;
-    }
+    w.VarIntSteps(decimal->second);  // mantissas lie within 2^53: no step overflows
   } else {
     w.U8(kRawValues);
     for (double v : logged) w.U64(std::bit_cast<uint64_t>(v));

@@ -19,16 +19,6 @@ std::optional<DecimalForm> FewDecimals(double value) {
 
 }  // namespace
 
-std::optional<int64_t> MantissaWithDecimals(double value, int decimals) {
-  constexpr double kMaxMantissa = 1e15;
-  const double scaled = value * kPowersOfTen[decimals];
-  // The product lies within a quarter of the mantissa, so any rounding finds it.
-  if (!(std::fabs(scaled) < kMaxMantissa)) return std::nullopt;
-  const auto mantissa = static_cast<int64_t>(scaled + (scaled < 0 ? -0.5 : 0.5));
-  if (DecimalToDouble(mantissa, decimals) != value) return std::nullopt;
-  return mantissa;
-}
-
 std::optional<DecimalForm> ShortestDecimal(double value) {
   if (!std::isfinite(value)) return std::nullopt;
   if (value == 0) return DecimalForm{0, 0};

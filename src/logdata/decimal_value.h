@@ -3,6 +3,7 @@
 // nearest to that decimal, so 21.3 comes back as 21.3.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <optional>
 
@@ -23,10 +24,6 @@ constexpr int kMaxDecimalExponent = 22;  // 10^22 is the largest exact power of 
 // and values whose shortest form does not fit the limits above.
 std::optional<DecimalForm> ShortestDecimal(double value);
 
-// The mantissa m below 10^15 with m / 10^decimals reading back as `value`
-// (0 <= decimals <= 22); nothing when there is none. Below 10^15 no two
-// decimals of as many digits share a double, so m is the only one.
-std::optional<int64_t> MantissaWithDecimals(double value, int decimals);
 
 // `form` scaled to `exponent` decimals (exponent >= form.exponent); nothing
 // when the mantissa would leave the exact range.
@@ -40,6 +37,20 @@ inline constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e
 inline double DecimalToDouble(int64_t mantissa, int exponent) {
   const double m = static_cast<double>(mantissa);
   return exponent >= 0 ? m / kPowersOfTen[exponent] : m * kPowersOfTen[-exponent];
+}
+
+// The mantissa m below 10^15 with m / 10^decimals reading back as `value`
+// (0 <= decimals <= 22); nothing when there is none. Below 10^15 no two
+// decimals of as many digits share a double, so m is the only one. Inline:
+// packing a data file asks it of every value.
+inline std::optional<int64_t> MantissaWithDecimals(double value, int decimals) {
+  constexpr double kMaxMantissa = 1e15;
+  const double scaled = value * kPowersOfTen[decimals];
+  // The product lies within a quarter of the mantissa, so any rounding finds it.
+  if (!(std::fabs(scaled) < kMaxMantissa)) return std::nullopt;
+  const auto mantissa = static_cast<int64_t>(scaled + (scaled < 0 ? -0.5 : 0.5));
+  if (DecimalToDouble(mantissa, decimals) != value) return std::nullopt;
+  return mantissa;
 }
 
 }  // namespace sm

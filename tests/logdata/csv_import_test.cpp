@@ -196,18 +196,33 @@ TEST_F(CsvImportTest, ProgressRisesToAHundred) {
   EXPECT_EQ(told.back(), 100);
 }
 
+// Days are staged while the reading goes on; of a damaged day and a bad
+// line the one met first in the file is told.
 TEST_F(CsvImportTest, ADamagedDayIsNeverRewrittenFromPartOfItsData) {
   ImportCsvFile(dir.Write("a.csv", "DATE,TIME,Temp\n2024-03-01,10:00,1\n"), site, {});
   const std::string day = site + "/Farm-2024-03-01-1000.smd";
   WriteFileAtomically(day, ReadFileBytes(day).substr(0, 50));
   auto before = Snapshot(site);
-  try {
-    ImportCsvFile(dir.Write("b.csv", "DATE,TIME,Temp\n2024-03-01,11:00,2\n"), site, {});
-    ADD_FAILURE();
-  } catch (const std::runtime_error& e) {
-    EXPECT_EQ(std::string(e.what()), day + ": truncated");
+  std::string many_days_then_a_bad_line = "DATE,TIME,Temp\n2024-03-01,11:00,2\n";
+  for (int d = 2; d <= 9; ++d) many_days_then_a_bad_line += "2024-03-0" + std::to_string(d) + ",10:00,1\n";
+  many_days_then_a_bad_line += "2024-03-09,11:00,hot\n";
+  struct Case {
+    std::string csv, message;
+  } cases[] = {
+      {"DATE,TIME,Temp\n2024-03-01,11:00,2\n", day + ": truncated"},
+      {many_days_then_a_bad_line, day + ": truncated"},
+      {"DATE,TIME,Temp\n2024-03-01,11:00,2\n2024-03-02,10:00,hot\n", ":3: bad number \"hot\""},
+  };
+  for (const Case& c : cases) {
+    const std::string csv = dir.Write("b.csv", c.csv);
+    try {
+      ImportCsvFile(csv, site, {});
+      ADD_FAILURE() << c.csv;
+    } catch (const std::runtime_error& e) {
+      EXPECT_EQ(std::string(e.what()), c.message[0] == ':' ? csv + c.message : c.message);
+    }
+    EXPECT_EQ(Snapshot(site), before);
   }
-  EXPECT_EQ(Snapshot(site), before);
 }
 
 TEST_F(CsvImportTest, LocalTimesAreTakenBackToUtcWithTheDescriptionsOffset) {
