@@ -15,8 +15,10 @@
 #include <exception>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace sm {
 
@@ -49,6 +51,16 @@ class OrderedWorker {
     changed_.notify_all();
   }
 
+  // An item worked already, to be filled again instead of making a new one
+  // (the last `capacity` worked are kept); nothing when none is kept.
+  std::optional<Item> Reuse() {
+    std::lock_guard lock(mutex_);
+    if (worked_.empty()) return std::nullopt;
+    std::optional<Item> item(std::move(worked_.back()));
+    worked_.pop_back();
+    return item;
+  }
+
   // Waits until every item given is worked; throws the first error.
   void Finish() {
     std::unique_lock lock(mutex_);
@@ -75,6 +87,7 @@ class OrderedWorker {
       }
       lock.lock();
       busy_ = false;
+      if (!failed && worked_.size() < capacity_) worked_.push_back(std::move(item));
       if (failed) {
         failure_ = failed;
         waiting_.clear();
@@ -89,6 +102,7 @@ class OrderedWorker {
   std::mutex mutex_;
   std::condition_variable changed_;
   std::deque<Item> waiting_;
+  std::vector<Item> worked_;
   bool busy_ = false, stopping_ = false;
   std::exception_ptr failure_;
   std::thread thread_;  // last: starts once the rest is ready

@@ -105,7 +105,11 @@ size_t StageRecords(const std::string& path, CsvLines& lines, const CsvLayoutInf
         }
         const int64_t t = MillisToUnixSeconds(reader.time() - (reader.has_offset() ? 0 : local_to_utc));
         if (!IsRecordTime(t)) throw CsvError(reader.line(), "record time out of range");
-        if (!day.empty() && UtcDayOf(t) != day.day()) stager.Add(std::exchange(day, day.EmptyLike()));
+        if (!day.empty() && UtcDayOf(t) != day.day()) {
+          std::optional<CsvDayRecords> next = stager.Reuse();
+          if (next) next->Clear();
+          stager.Add(std::exchange(day, next ? std::move(*next) : day.EmptyLike()));
+        }
         day.Add(t, reader.line(), reader.values(), reader.present());
       }
     } catch (const CsvError& e) {

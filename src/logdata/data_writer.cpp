@@ -31,7 +31,7 @@ std::vector<NamedFile> PackDay(const std::string& proc_id, const DataRecords& da
   const size_t n = day.RecordCount();
   size_t begin = 0;
   while (begin < n) {
-    std::string whole = EncodeDataFile(begin == 0 ? day : Slice(day, begin, n));
+    std::string whole = begin == 0 ? EncodeDataFile(day) : EncodeDataFile(Slice(day, begin, n));  // no copy of the day
     if (whole.size() <= kMaxDataFileBytes) {
       files.push_back({DataFileName(proc_id, day.times[begin]), std::move(whole)});
       break;
