@@ -4,6 +4,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <string_view>
 
 #include "logdata/csv_data.h"
 #include "logdata/decimal_value.h"
@@ -56,6 +57,55 @@ TEST(DecimalValueTest, ReadingAndShortestFormAgreeWithTheStandardConversions) {
     ASSERT_TRUE(shortest && printed) << text;
     EXPECT_EQ(shortest->mantissa, printed->mantissa) << text;
     EXPECT_EQ(shortest->exponent, printed->exponent) << text;
+  }
+}
+
+// The rule of a plain decimal, a character at a time: the length read and
+// the value, from_chars reading the same characters.
+size_t PlainDecimalByTheRule(std::string_view text, char decimal, char end, double& value) {
+  size_t k = !text.empty() && text[0] == '-' ? 1 : 0;
+  std::string number(text.substr(0, k));
+  size_t digits = 0, fraction = 0;
+  bool in_fraction = false;
+  for (; k < text.size() && text[k] != end; ++k) {
+    const char c = text[k];
+    if (c >= '0' && c <= '9') {
+      number += c;
+      ++digits;
+      fraction += in_fraction;
+    } else if (c == decimal && !in_fraction && digits > 0) {
+      number += '.';
+      in_fraction = true;
+    } else {
+      return 0;
+    }
+  }
+  if (digits == 0 || digits > 15 || (in_fraction && fraction == 0)) return 0;
+  std::from_chars(number.data(), number.data() + number.size(), value);
+  return k;
+}
+
+// Numbers as they stand in a line, the rest of the line after them, with
+// now and then a stray byte of any value inside: read as by the rule.
+TEST(DecimalValueTest, APlainDecimalInALineIsReadAsByTheRule) {
+  std::mt19937_64 random(1907);
+  for (int k = 0; k < 300000; ++k) {
+    std::string text = random() % 4 == 0 ? "-" : "";
+    const int integer = static_cast<int>(random() % 12), fraction = static_cast<int>(random() % 12);
+    for (int d = 0; d < integer; ++d) text += static_cast<char>('0' + random() % 10);
+    if (random() % 3) text += '.';
+    for (int d = 0; d < fraction; ++d) text += static_cast<char>('0' + random() % 10);
+    if (random() % 5 == 0 && !text.empty()) text[random() % text.size()] = static_cast<char>(random() % 256);
+    text += ',';
+    const size_t rest = random() % 20;
+    for (size_t r = 0; r < rest; ++r) text += static_cast<char>(random() % 3 ? '0' + random() % 10 : random() % 256);
+
+    double ours = -1, theirs = -1;
+    const size_t n = ReadPlainDecimal(text, '.', ',', ours);
+    ASSERT_EQ(n, PlainDecimalByTheRule(text, '.', ',', theirs)) << text;
+    if (n > 0) {
+      ASSERT_EQ(std::memcmp(&ours, &theirs, sizeof ours), 0) << text;
+    }
   }
 }
 
