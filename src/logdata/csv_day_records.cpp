@@ -91,6 +91,10 @@ void CsvDayRecords::Clear() {
   values_.clear();
   present_.clear();
   in_order_ = ascending_ = true;
+  // The lines' room is kept for the next day; the records' is given back,
+  // so that a day waiting to be filled again holds one copy, not two.
+  records_.times = {};
+  for (DataColumn& c : records_.columns) c.values = {}, c.present = {};
 }
 
 }  // namespace sm

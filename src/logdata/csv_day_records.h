@@ -17,6 +17,7 @@ class CsvDayRecords {
   explicit CsvDayRecords(const std::vector<std::string>& ids);
 
   bool empty() const { return times_.empty(); }
+  size_t value_count() const { return values_.size(); }
   int64_t day() const { return day_; }  // UtcDayOf the lines held
 
   // A line's record time (UTC seconds) and values; the line number names it

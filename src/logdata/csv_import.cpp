@@ -80,19 +80,23 @@ struct LayoutChanged {};
 size_t StageRecords(const std::string& path, CsvLines& lines, const CsvLayoutInfo& layout,
                     const std::vector<std::string>& ids, LogMillis local_to_utc, DataFileStage& stage,
                     CsvLayoutScan* scan) {
-  constexpr size_t kDaysWaiting = 4;
+  // One day waits while the one before is packed. A large day (records
+  // seconds apart, say) is staged by the reading thread itself once the
+  // stager is free, so that only one large day is held at a time.
+  constexpr size_t kDaysWaiting = 1;
+  constexpr size_t kLargeDayValues = size_t{1} << 20;
   size_t records = 0;  // the stager's until Finish
-  OrderedWorker<CsvDayRecords> stager(
-      [&](CsvDayRecords& day) {
-        const DataRecords& r = day.Records();
-        try {
-          stage.AddDay(r);
-        } catch (const RecordError& e) {
-          throw AtLine(path, day.LineOf(e.time()), e.what());
-        }
-        records += r.RecordCount();
-      },
-      kDaysWaiting);
+  auto stage_day = [&](CsvDayRecords& day) {
+    const DataRecords& r = day.Records();
+    try {
+      stage.AddDay(r);
+    } catch (const RecordError& e) {
+      throw AtLine(path, day.LineOf(e.time()), e.what());
+    }
+    records += r.RecordCount();
+    day.Clear();
+  };
+  OrderedWorker<CsvDayRecords> stager(stage_day, kDaysWaiting);
   CsvDayRecords day(ids);
   try {
     try {
@@ -106,9 +110,13 @@ size_t StageRecords(const std::string& path, CsvLines& lines, const CsvLayoutInf
         const int64_t t = MillisToUnixSeconds(reader.time() - (reader.has_offset() ? 0 : local_to_utc));
         if (!IsRecordTime(t)) throw CsvError(reader.line(), "record time out of range");
         if (!day.empty() && UtcDayOf(t) != day.day()) {
-          std::optional<CsvDayRecords> next = stager.Reuse();
-          if (next) next->Clear();
-          stager.Add(std::exchange(day, next ? std::move(*next) : day.EmptyLike()));
+          if (day.value_count() >= kLargeDayValues) {
+            stager.Finish();
+            stage_day(day);
+          } else {
+            std::optional<CsvDayRecords> next = stager.Reuse();
+            stager.Add(std::exchange(day, next ? std::move(*next) : day.EmptyLike()));
+          }
         }
         day.Add(t, reader.line(), reader.values(), reader.present());
       }

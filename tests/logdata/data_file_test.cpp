@@ -102,29 +102,51 @@ TEST(DataFile, DayOfSixtyFourSeriesAtFiveMinutesFitsOneSmallFile) {
   EXPECT_EQ(files[0].name, "P-2024-03-01-0000.smd");
 }
 
-TEST(DataFile, PackDaySplitsLargeDaysIntoFilesNamedByTheirFirstRecord) {
-  std::vector<int64_t> times;
-  for (int k = 0; k < 1440; ++k) times.push_back(Utc(2024, 3, 1) + k * 60);
-  std::vector<test::Column> columns;
-  for (int s = 0; s < 8; ++s) {
-    test::Column c{"R" + std::to_string(s), {}};
-    for (int k = 0; k < 1440; ++k) c.values.push_back(1.0 / (k + s + 3));  // no short decimals: raw doubles
-    columns.push_back(c);
+// Each file but the last holds as many records as fit: one more would not.
+// Days whose records take about the same room each, and a day whose first
+// half packs four times denser than its second.
+TEST(DataFile, PackDaySplitsLargeDaysIntoFilesNamedByTheirFirstRecordEachAsLongAsFits) {
+  auto records_of = [](const DataRecords& day, size_t begin, size_t end) {
+    DataRecords part;
+    part.times.assign(day.times.begin() + begin, day.times.begin() + end);
+    for (const DataColumn& c : day.columns)
+      part.columns.push_back({c.id, {c.values.begin() + begin, c.values.begin() + end},
+                              {c.present.begin() + begin, c.present.begin() + end}});
+    return part;
+  };
+  for (const bool mixed : {false, true}) {
+    std::vector<int64_t> times;
+    for (int k = 0; k < 1440 * 4; ++k) times.push_back(Utc(2024, 3, 1) + k * 15);
+    std::vector<test::Column> columns;
+    for (int s = 0; s < 8; ++s) {
+      test::Column c{"R" + std::to_string(s), {}};
+      for (int k = 0; k < 1440 * 4; ++k) {
+        const bool dense = mixed && k < 1440 * 2;  // short decimals: a byte or two each
+        c.values.push_back(dense ? (k % 50) / 10.0 : 1.0 / (k + s + 3));  // else raw doubles
+      }
+      columns.push_back(c);
+    }
+    DataRecords day = Records(times, columns);
+    auto files = PackDay("P", day);
+    ASSERT_GT(files.size(), 2u);
+    std::vector<const DataRecords*> parts;
+    std::vector<DataRecords> decoded;
+    size_t begin = 0;
+    for (size_t i = 0; i < files.size(); ++i) {
+      EXPECT_LE(files[i].bytes.size(), kMaxDataFileBytes);
+      decoded.push_back(DataFileReader(files[i].bytes).DecodeAll());
+      EXPECT_EQ(files[i].name, DataFileName("P", decoded.back().times.front()));
+      const size_t end = begin + decoded.back().RecordCount();
+      if (i + 1 < files.size()) {
+        EXPECT_GT(EncodeDataFile(records_of(day, begin, end + 1)).size(), kMaxDataFileBytes) << "file " << i;
+      }
+      begin = end;
+    }
+    for (const auto& d : decoded) parts.push_back(&d);
+    DataRecords joined = MergeRecords(parts);
+    EXPECT_EQ(joined.times, day.times);
+    EXPECT_EQ(joined.columns[3].values, day.columns[3].values);
   }
-  DataRecords day = Records(times, columns);
-  auto files = PackDay("P", day);
-  ASSERT_GT(files.size(), 1u);
-  std::vector<const DataRecords*> parts;
-  std::vector<DataRecords> decoded;
-  for (const auto& f : files) {
-    EXPECT_LE(f.bytes.size(), kMaxDataFileBytes);
-    decoded.push_back(DataFileReader(f.bytes).DecodeAll());
-    EXPECT_EQ(f.name, DataFileName("P", decoded.back().times.front()));
-  }
-  for (const auto& d : decoded) parts.push_back(&d);
-  DataRecords joined = MergeRecords(parts);
-  EXPECT_EQ(joined.times, day.times);
-  EXPECT_EQ(joined.columns[3].values, day.columns[3].values);
 }
 
 TEST(DataFileName, NamesCarryTheFirstRecordsUtcMinute) {
