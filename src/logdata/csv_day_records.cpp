@@ -20,18 +20,26 @@ void CsvDayRecords::Add(int64_t time, size_t line, const std::vector<double>& va
   present_.insert(present_.end(), present.begin(), present.end());
 }
 
-// The usual day: every line a record of its own, in order.
+// The usual day: every line a record of its own, in order. Taken a block
+// of lines at a time, so that a day of many lines is read from the cache
+// once for all its columns.
 void CsvDayRecords::TransposeAscending() {
+  constexpr size_t kBlockLines = 256;
   records_.times = times_;
   const size_t n = times_.size();
-  for (size_t c = 0; c < width_; ++c) {
-    std::vector<double>& values = records_.columns[c].values;
-    std::vector<uint8_t>& present = records_.columns[c].present;
-    values.resize(n);
-    present.resize(n);
-    for (size_t row = 0, at = c; row < n; ++row, at += width_) {
-      present[row] = present_[at];
-      values[row] = present_[at] ? values_[at] : 0.0;
+  for (DataColumn& c : records_.columns) {
+    c.values.resize(n);
+    c.present.resize(n);
+  }
+  for (size_t first = 0; first < n; first += kBlockLines) {
+    const size_t last = std::min(n, first + kBlockLines);
+    for (size_t c = 0; c < width_; ++c) {
+      double* values = records_.columns[c].values.data();
+      uint8_t* present = records_.columns[c].present.data();
+      for (size_t row = first, at = first * width_ + c; row < last; ++row, at += width_) {
+        present[row] = present_[at];
+        values[row] = present_[at] ? values_[at] : 0.0;
+      }
     }
   }
 }

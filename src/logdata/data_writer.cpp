@@ -24,44 +24,52 @@ DataRecords Slice(const DataRecords& r, size_t begin, size_t end) {
   return s;
 }
 
+// At least how many bytes the records from `begin` take in one file: a byte
+// for each time after the first and for each logged value. Counting stops
+// past `enough`.
+size_t LeastBytes(const DataRecords& day, size_t begin, size_t enough) {
+  size_t bytes = day.RecordCount() - begin - 1;
+  for (const DataColumn& c : day.columns) {
+    for (size_t k = begin; k < c.present.size(); ++k) bytes += c.present[k];
+    if (bytes > enough) break;
+  }
+  return bytes;
+}
+
 // The longest run of records from `begin` that fits one data file, found
-// with few encodings: a first guess from the bytes per record of the last
-// encoding (the whole rest the first time), then galloping from it until a
-// run that fits and a longer one that does not are known, then halving
-// between them. A run's file grows with its length, so the run found is the
-// longest. `bytes_per_record` is carried from file to file.
+// with few encodings. A run's file grows with its length, nearly in
+// proportion, so each probe aims at the length that would fill a file at the
+// bytes per record of the last encoding (carried from file to file), always
+// strictly between the longest run known to fit and the shortest known not
+// to; after a few probes that have not closed in, it halves between them.
+// The whole rest is tried first only when it may fit.
 struct FittingRun {
   size_t length = 0;  // 0: not even one record fits
   std::string bytes;
 };
 FittingRun LongestFittingRun(const DataRecords& day, size_t begin, double& bytes_per_record) {
+  constexpr int kAimedProbes = 4;
   const size_t rest = day.RecordCount() - begin;
+  auto aim = [&] {
+    const double length = static_cast<double>(kMaxDataFileBytes) / bytes_per_record;
+    return length >= static_cast<double>(rest) ? rest : static_cast<size_t>(length);
+  };
+  if (bytes_per_record <= 0) {
+    const size_t least = LeastBytes(day, begin, kMaxDataFileBytes);
+    bytes_per_record = least > kMaxDataFileBytes ? static_cast<double>(least) / static_cast<double>(rest) : 0;
+  }
   FittingRun fits;
   size_t fails = rest + 1;  // the shortest run known not to fit
-  auto attempt = [&](size_t length) {
-    std::string bytes = begin == 0 && length == rest ? EncodeDataFile(day) : EncodeDataFile(Slice(day, begin, begin + length));
-    bytes_per_record = static_cast<double>(bytes.size()) / static_cast<double>(length);
-    if (bytes.size() > kMaxDataFileBytes) {
-      fails = length;
-      return false;
-    }
-    fits = {length, std::move(bytes)};
-    return true;
-  };
-  auto guess = [&](size_t most) {
-    if (bytes_per_record <= 0) return most;
-    const double runs = static_cast<double>(kMaxDataFileBytes) / bytes_per_record;
-    return runs >= static_cast<double>(most) ? most : std::max<size_t>(1, static_cast<size_t>(runs));
-  };
-  if (!attempt(guess(rest))) {
-    size_t step = 0;
-    for (size_t length = guess(fails - 1); !attempt(length) && length > 1; step = std::max<size_t>(1, step * 2))
-      length = length > step + 1 ? length - step - 1 : 1;
+  size_t probe = bytes_per_record > 0 ? aim() : rest;
+  for (int probes = 0; fails - fits.length > 1; ++probes) {
+    probe = std::clamp(probe, fits.length + 1, fails - 1);
+    std::string bytes =
+        begin == 0 && probe == rest ? EncodeDataFile(day) : EncodeDataFile(Slice(day, begin, begin + probe));
+    bytes_per_record = static_cast<double>(bytes.size()) / static_cast<double>(probe);
+    if (bytes.size() <= kMaxDataFileBytes) fits = {probe, std::move(bytes)};
+    else fails = probe;
+    probe = probes + 1 < kAimedProbes ? aim() : fits.length + (fails - fits.length) / 2;
   }
-  for (size_t step = std::max<size_t>(1, fits.length / 32); fits.length > 0 && fails == rest + 1 && fits.length < rest;
-       step *= 2)
-    attempt(std::min(rest, fits.length + step));
-  while (fits.length > 0 && fails - fits.length > 1) attempt(fits.length + (fails - fits.length) / 2);
   return fits;
 }
 
