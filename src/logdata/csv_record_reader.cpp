@@ -7,8 +7,6 @@ namespace {
 
 std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
-bool IsBlank(char c, char delimiter) { return (c == ' ' || c == '\t') && c != delimiter; }
-
 // A field of a plain line from `begin`: where it ends (its delimiter or the
 // line's end), and its text without the blanks around it. `unusual` tells
 // whether it holds a quote or a control character.
@@ -21,8 +19,8 @@ std::string_view PlainField(std::string_view line, size_t begin, char delimiter,
   }
   unusual = seen != 0;
   size_t first = begin, last = end;
-  while (first < last && IsBlank(line[first], delimiter)) ++first;
-  while (last > first && IsBlank(line[last - 1], delimiter)) --last;
+  while (first < last && IsCsvBlank(line[first], delimiter)) ++first;
+  while (last > first && IsCsvBlank(line[last - 1], delimiter)) --last;
   return line.substr(first, last - first);
 }
 

@@ -28,12 +28,6 @@ bool IsBlankLine(std::string_view line) {
   return true;
 }
 
-namespace {
-
-bool IsBlank(char c, char delimiter) { return (c == ' ' || c == '\t') && c != delimiter; }
-
-}  // namespace
-
 std::string ControlCharacterIn(std::string_view line) {
   // One branch-free sweep first (the compiler makes it vector code): nearly
   // every line has none.
@@ -51,7 +45,7 @@ bool SplitCsvLine(std::string_view line, char delimiter, std::vector<std::string
   size_t used = 0;  // of `unquoted`, which never needs more than the line
   size_t k = 0;
   for (;;) {
-    while (k < line.size() && IsBlank(line[k], delimiter)) ++k;
+    while (k < line.size() && IsCsvBlank(line[k], delimiter)) ++k;
     if (k < line.size() && line[k] == '"') {
       if (used == 0) unquoted.resize(line.size());
       const size_t start = used;
@@ -68,13 +62,13 @@ bool SplitCsvLine(std::string_view line, char delimiter, std::vector<std::string
       }
       fields.push_back(std::string_view(unquoted).substr(start, used - start));
       ++k;
-      while (k < line.size() && IsBlank(line[k], delimiter)) ++k;
+      while (k < line.size() && IsCsvBlank(line[k], delimiter)) ++k;
       if (k < line.size() && line[k] != delimiter) return false;
     } else {
       size_t end = k;  // fields are short: a plain loop beats a call of memchr
       while (end < line.size() && line[end] != delimiter) ++end;
       size_t last = end;
-      while (last > k && IsBlank(line[last - 1], delimiter)) --last;
+      while (last > k && IsCsvBlank(line[last - 1], delimiter)) --last;
       fields.push_back(line.substr(k, last - k));
       k = end;
     }

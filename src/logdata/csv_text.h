@@ -43,6 +43,9 @@ bool IsBlankLine(std::string_view line);
 // A byte no field may hold unquoted or quoted: below 32 but the tab, and 127.
 inline bool IsCsvControl(unsigned char c) { return ((c < 0x20) & (c != '\t')) | (c == 0x7f); }
 
+// A blank around a field (a tab only when it is not the delimiter).
+inline bool IsCsvBlank(char c, char delimiter) { return (c == ' ' || c == '\t') && c != delimiter; }
+
 // The first control character of a line (any byte below 32 but the tab,
 // and 127) as an escaped text, or "" when there is none.
 std::string ControlCharacterIn(std::string_view line);

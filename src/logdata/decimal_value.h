@@ -24,7 +24,6 @@ constexpr int kMaxDecimalExponent = 22;  // 10^22 is the largest exact power of 
 // and values whose shortest form does not fit the limits above.
 std::optional<DecimalForm> ShortestDecimal(double value);
 
-
 // `form` scaled to `exponent` decimals (exponent >= form.exponent); nothing
 // when the mantissa would leave the exact range.
 std::optional<int64_t> MantissaAt(const DecimalForm& form, int exponent);
