@@ -1,4 +1,5 @@
 #include "app/main_window.h"
+#include "app/welcome_page.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
@@ -245,6 +246,10 @@ void MainWindow::CreatePages() {
 
   auto* layout = new QVBoxLayout(client);
   layout->setContentsMargins(0, 0, 0, 0);
+  welcome_ = new WelcomePage({[this] { OpenDemoFarm(); }, [this] { ImportCsvCommand(); }, [this] { WelcomeDownload(); }},
+                             client);
+  layout->addWidget(welcome_);
+  welcome_->hide();
   PageControl1 = new QTabWidget(client);
   PageControl1->setObjectName("PageControl1");
   layout->addWidget(PageControl1);
@@ -359,6 +364,9 @@ void MainWindow::SetDataSpan(const std::string& starts, const std::string& ends)
   lblEnds->setText(QString::fromStdString(ends));
 }
 
-void MainWindow::ShowPageArea() { PageControl1->show(); }
+void MainWindow::ShowPageArea() {
+  PageControl1->show();
+  UpdateWelcome();
+}
 
 }  // namespace sm

@@ -45,6 +45,7 @@ class NewBatchDlg;
 class ReportGridView;
 class TAirspace;
 class TBatch;
+class WelcomePage;
 class TView;
 
 
@@ -123,6 +124,12 @@ class MainWindow : public QMainWindow, public SitePage, public StatusDisplay, pu
   void ShowStatusMessage(const std::string& text) override;
   void ShowProgressPercent(int percent) override { SetProgress(percent); }
 
+  // The first start's page: shown while no site is open and none of the
+  // registered sites can be (main_window_welcome.cpp).
+  WelcomePage* welcome_page() const { return welcome_; }
+  void OpenDemoFarm();
+  void WelcomeDownload();
+
   void SetSaveFileChooser(SaveFileChooser chooser) { choose_save_file_ = std::move(chooser); }
 
   // For the screenshots and the tests.
@@ -182,6 +189,8 @@ class MainWindow : public QMainWindow, public SitePage, public StatusDisplay, pu
   bool OpenChartPage(int k, bool by_user);
   void CreateDialogs();
   void FillSiteSelector();
+  bool AnySiteOpenable() const;
+  void UpdateWelcome();
   void ResetToolBar(QToolBar* bar);
   // Releases the open site and chooses the site selector's entry `index`
   // again, which opens it anew (nothing for -1).
@@ -222,6 +231,7 @@ class MainWindow : public QMainWindow, public SitePage, public StatusDisplay, pu
   QTabWidget* PageControl1 = nullptr;
   QWidget* TabSite = nullptr;
   QLabel* SM3Label = nullptr;
+  WelcomePage* welcome_ = nullptr;
   QLabel* lblSiteName = nullptr;
   QLabel* lblStarts = nullptr;
   QLabel* lblEnds = nullptr;

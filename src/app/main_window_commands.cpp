@@ -164,6 +164,7 @@ void MainWindow::StoreColumnWidths() {
 }
 
 void MainWindow::IdleUpdate() {
+  UpdateWelcome();
   auto show = [this](const char* name, bool visible) { action(name)->setVisible(visible); };
   SiteMenu->menuAction()->setVisible(site_ != nullptr);
   const bool site_tools = site_ && (ctx_.startup.diag & 2);

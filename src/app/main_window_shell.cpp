@@ -65,6 +65,8 @@ void MainWindow::ImportCsvCommand(const std::string& path) {
     FillSiteSelector();
   }
   ChooseSiteAgain(SitesCombo->findText(QString::fromStdString(ProperCase(name)), Qt::MatchFixedString));
+  // What was imported shows at once.
+  if (current_) ShowReportPage();
 }
 
 void MainWindow::ChooseSiteAgain(int index) {

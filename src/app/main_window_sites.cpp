@@ -8,7 +8,9 @@
 #include "app/airspace_commands.h"
 #include "app/main_window.h"
 #include "core/text.h"
+#include "core/default_template.h"
 #include "core/files.h"
+#include "core/ini_file.h"
 #include "download/http_client.h"
 #include "site/site_list.h"
 
@@ -31,6 +33,7 @@ void MainWindow::FillSiteSelector() {
     reg_sites_.push_back(std::move(s.site));
   }
   SitesCombo->setCurrentIndex(-1);
+  UpdateWelcome();
 }
 
 bool MainWindow::SelectSite(const std::string& name) {
@@ -43,14 +46,19 @@ bool MainWindow::SelectSite(const std::string& name) {
 }
 
 void MainWindow::SitesComboChange() {
+  if (!ctx_.global_template && WriteDefaultTemplate(ctx_, ctx_.folders.main_log_dir))
+    ctx_.global_template = std::make_unique<IniFile>(ctx_.folders.main_log_dir + "smt.dat");
   if (!ctx_.global_template) {
-    ctx_.ui.ShowMessage("Please locate the Main Logging Directory in the following dialog. ", MessageKind::Warning,
-                        kButtonOk);
+    // Only a folder that cannot be written is left without a template.
+    if (ctx_.ui.ShowMessage("Please locate the Main Logging Directory in the following dialog. ",
+                            MessageKind::Warning, kButtonOk | kButtonHelp) == MessageAnswer::Help)
+      ShowHelp(13);
     const int chosen = SitesCombo->currentIndex();
     {
       QSignalBlocker block(SitesCombo);
       SitesCombo->setCurrentIndex(-1);
     }
+    if (!ctx_.ui.Attended()) return;
     PreferencesCommand(0);
     // With a template found there, the chosen site opens after all.
     if (ctx_.global_template && chosen >= 0) SitesCombo->setCurrentIndex(chosen);
@@ -326,7 +334,10 @@ void MainWindow::FirstShow() {
   }
   SetStatus({.message = "", .left = "", .right = "", .date = "", .start = ctx_.Today(), .end = ctx_.Today()});
   const CommandLine& cl = ctx_.command_line;
-  if (!cl.has_goto) {
+  if (!AnySiteOpenable()) {
+    // A first start: the welcome page, not a message about a site with no files.
+    UpdateWelcome();
+  } else if (!cl.has_goto) {
     bool site_chosen = false;
     if (SitesCombo->count() == 1) {
       SitesCombo->setCurrentIndex(0);

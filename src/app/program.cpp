@@ -15,6 +15,7 @@
 #include "app/single_instance.h"
 #include "app/window_state.h"
 #include "core/startup.h"
+#include "demo/template_items.h"
 
 namespace sm {
 namespace {
@@ -57,6 +58,7 @@ int RunStallminder(int argc, char** argv) {
   SystemClock clock;
   AppContext ctx(ui, clock, Environment::FromProcess());
   ctx.command_line = command_line;
+  ctx.default_template = demo::TemplateText();
   try {
     StartProgramState(ctx, locale);
   } catch (const MainLogDirCancelled& e) {

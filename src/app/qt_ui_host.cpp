@@ -30,7 +30,7 @@ constexpr ButtonMap kButtons[] = {
     {kButtonYes, QMessageBox::Yes, MessageAnswer::Yes},       {kButtonNo, QMessageBox::No, MessageAnswer::No},
     {kButtonOk, QMessageBox::Ok, MessageAnswer::Ok},          {kButtonCancel, QMessageBox::Cancel, MessageAnswer::Cancel},
     {kButtonAbort, QMessageBox::Abort, MessageAnswer::Abort}, {kButtonRetry, QMessageBox::Retry, MessageAnswer::Retry},
-    {kButtonIgnore, QMessageBox::Ignore, MessageAnswer::Ignore},
+    {kButtonIgnore, QMessageBox::Ignore, MessageAnswer::Ignore}, {kButtonHelp, QMessageBox::Help, MessageAnswer::Help},
 };
 
 }  // namespace

@@ -21,6 +21,7 @@ class QtUiHost : public UiHost {
   // Unattended runs (screenshots) print messages to standard error and
   // answer them with Cancel, No or OK instead of waiting for a user.
   void SetUnattended(bool unattended) { unattended_ = unattended; }
+  bool Attended() const override { return !unattended_; }
 
   void ShowStatus(const std::string& text) override;
   void ShowProgress(int position, int max) override;

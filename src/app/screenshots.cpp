@@ -10,6 +10,7 @@
 #include "app/airspace_area.h"
 #include "app/main_window.h"
 #include "app/report_grid.h"
+#include "app/welcome_page.h"
 #include "core/files.h"
 
 namespace sm {
@@ -37,7 +38,9 @@ std::vector<std::string> SaveScreenshots(MainWindow& window, const std::string& 
   std::vector<std::string> files;
   TSite* site = window.site();
   if (!site) {
-    files.push_back(Grab(window, folder, "no-site.png"));
+    window.IdleUpdate();
+    const bool welcome = window.welcome_page() && !window.welcome_page()->isHidden();
+    files.push_back(Grab(window, folder, welcome ? "welcome.png" : "no-site.png"));
     return files;
   }
   window.page_area()->setCurrentIndex(0);

@@ -44,6 +44,9 @@ class AppContext {
   TStoredStatus stored_status;
   std::unique_ptr<TErrorLog> error_log;
   std::unique_ptr<IniFile> global_template;  // smt.dat of the Main Logging Directory
+  // The template the program carries: written as smt.dat into a Main Logging
+  // Directory that has none, so a first start has one. Empty: none carried.
+  std::string default_template;
 
   // Where the program is, for error-log lines: set when a site opens and an
   // airspace becomes current.

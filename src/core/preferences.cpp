@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "core/comma_text.h"
+#include "core/default_template.h"
 #include "core/files.h"
 #include "core/text.h"
 
@@ -74,7 +75,7 @@ void ChangeMainLogDir(AppContext& ctx, const std::string& typed) {
   if (!FileExists(new_template)) {
     if (FileExists(old_template)) {
       WriteFileAtomically(new_template, ReadFileBytes(old_template));
-    } else {
+    } else if (!WriteDefaultTemplate(ctx, folder)) {
       ctx.ui.ShowMessage(kMissingTemplate, MessageKind::Warning, kButtonOk);
     }
   }

@@ -1,5 +1,6 @@
 #include "core/startup.h"
 
+#include "core/default_template.h"
 #include "core/files.h"
 #include "core/text.h"
 #include "core/version.h"
@@ -52,6 +53,7 @@ void StartProgramState(AppContext& ctx, const FormatSettings& locale, ProgramRol
 
   if (window) MoveDroppedFile(ctx.folders.desktop_data, "smt.dat", ctx.folders.main_log_dir);
   std::string template_path = ctx.folders.main_log_dir + "smt.dat";
+  if (window) WriteDefaultTemplate(ctx, ctx.folders.main_log_dir);
   if (FileExists(template_path)) ctx.global_template = std::make_unique<IniFile>(template_path);
   ctx.first_idle_check_pending = window;
 }

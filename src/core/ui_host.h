@@ -19,9 +19,10 @@ enum MessageButtons : unsigned {
   kButtonAbort = 16,
   kButtonRetry = 32,
   kButtonIgnore = 64,
+  kButtonHelp = 128,  // answered Help: the caller shows the help page
 };
 
-enum class MessageAnswer { Ok, Cancel, Yes, No, Abort, Retry, Ignore };
+enum class MessageAnswer { Ok, Cancel, Yes, No, Abort, Retry, Ignore, Help };
 
 class UiHost {
  public:
@@ -43,6 +44,9 @@ class UiHost {
   virtual void ProcessMessages() = 0;
   // Starts an outside program, not waited for; false when it cannot start.
   virtual bool StartProgram(const std::string& program, const std::vector<std::string>& arguments) = 0;
+
+  // False for a run no one watches (screenshots): nothing modal may open.
+  virtual bool Attended() const { return true; }
 
   void ShowPlainMessage(const std::string& text) { ShowMessage(text, MessageKind::Plain, kButtonOk); }
 };

@@ -1,4 +1,5 @@
 #include "logdata/csv_import.h"
+#include "logdata/imported_airspace.h"
 
 #include <algorithm>
 #include <optional>
@@ -297,11 +298,15 @@ class SiteImport {
   }
 
   const std::vector<std::string>& ids() const { return ids_; }
+  std::string SiteName() const { return FileNameOf(folder_.substr(0, folder_.size() - 1)); }
   LogMillis local_to_utc() const { return local_to_utc_; }
   DataFileStage& stage() { return *stage_; }
 
   // Every line read and every day staged: the site changes.
   CsvImportResult Commit(size_t records) {
+    // A site with no airspace gets one that shows what was imported.
+    result_.airspace = UpdateImportedAirspace(site_ini_, SiteName(), description_.site.series);
+    if (result_.airspace.Changed()) site_ini_changed_ = true;
     if (site_ini_changed_) stage_->AddFile(FileNameOf(site_ini_.Path()), site_ini_.ToText());
     if (auto text = NewDescription(description_, added_)) stage_->AddFile(FileNameOf(description_.path), *text);
     stage_->Commit();

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "logdata/csv_layout.h"
+#include "logdata/imported_airspace.h"
 
 namespace sm {
 
@@ -36,6 +37,7 @@ struct CsvImportResult {
   size_t files_written = 0;
   std::string layout;  // the detection line, CsvLayoutInfo::Describe
   bool export_layout = false;  // our own export: nothing was left to detection
+  ImportedAirspaceChange airspace;  // what the site's generated airspace gained
 };
 
 // Told how far an import has come, in percent, rising to 100 at the end.

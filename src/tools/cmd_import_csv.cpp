@@ -47,6 +47,12 @@ CsvLayoutOptions LayoutOptions(const Arguments& a) {
   return layout;
 }
 
+std::string JoinWords(const std::vector<std::string>& words) {
+  std::string out;
+  for (const std::string& w : words) out += (out.empty() ? "" : ", ") + w;
+  return out;
+}
+
 int Run(const std::vector<std::string>& args) {
   Arguments a(args, {"procid", "utc-offset", "kind", "time-column", "date-column", "date-format", "delimiter",
                      "decimal", "skip"});
@@ -66,6 +72,12 @@ int Run(const std::vector<std::string>& args) {
   CsvImportResult result = ImportCsvFile(a.Positional()[0], a.Positional()[1], options);
   // Our own export needs no word on how it was read.
   if (!result.export_layout) std::fprintf(stderr, "%s\n", result.layout.c_str());
+  if (!result.airspace.airspace.empty())
+    std::fprintf(stderr, "airspace %s: report columns and chart lines for %s\n", result.airspace.airspace.c_str(),
+                 JoinWords(result.airspace.added).c_str());
+  if (!result.airspace.not_shown.empty())
+    std::fprintf(stderr, "left out of the airspace (a name expressions cannot read, or past %zu columns): %s\n",
+                 kMaxGeneratedColumns, JoinWords(result.airspace.not_shown).c_str());
   return 0;
 }
 
@@ -86,7 +98,9 @@ Command ImportCsvCommand() {
           "<ProcID>.ste is written or extended (new series get identifier = name and LDT 0 unless --kind gives\n"
           "one); the records are merged into the .smd files day by day, the file's values winning. Times are\n"
           "UTC, or the logger's local time when the setting UseLogTime is on. A bad line stops the import\n"
-          "before anything is written.",
+          "before anything is written.\n"
+          "A site with no airspace gets one named after its folder: a report column per series (the day's\n"
+          "mean) and chart views that draw every series; later imports add their new series to it.",
           Run};
 }
 

@@ -3,6 +3,9 @@
 // a first start without a template.
 #include <gtest/gtest.h>
 
+#include "airspace/airspace.h"
+#include "app/airspace_area.h"
+
 #include <QAction>
 #include <QRadioButton>
 #include <QPlainTextEdit>
@@ -367,6 +370,11 @@ TEST(ShellCommands, ImportCsvShowsTheLayoutAndMakesANewSite) {
   EXPECT_TRUE(FileExists(f.main_dir + "Stall/site.ini"));
   EXPECT_TRUE(IsSiteRegistered(f.ctx(), "Stall"));
   EXPECT_EQ(w.sites_combo()->currentText(), "Stall");
+  // The new site has an airspace of its own, shown on its report.
+  ASSERT_TRUE(w.current_airspace());
+  EXPECT_EQ(w.current_airspace()->name, "Stall");
+  EXPECT_EQ(w.airspace_area().currentIndex(), 0);
+  EXPECT_EQ(w.current_airspace()->report_column_names, std::vector<std::string>{"Temp"});
   EXPECT_NE(f.ui.messages.back().find("Imported 3 records into " + f.main_dir + "Stall"), std::string::npos)
       << f.ui.messages.back();
 

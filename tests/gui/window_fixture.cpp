@@ -7,8 +7,6 @@
 #include "support/private_environment.h"
 
 namespace sm::test {
-namespace {
-
 QApplication& Application() {
   static int argc = 1;
   static char name[] = "gui_tests";
@@ -20,8 +18,6 @@ QApplication& Application() {
   }();
   return *app;
 }
-
-}  // namespace
 
 FormatSettings DayMonthYearFormats() {
   FormatSettings fs;

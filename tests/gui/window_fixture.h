@@ -41,6 +41,9 @@ class WindowFixture {
   std::unique_ptr<MainWindow> window_;
 };
 
+// The tests' one application object, made on first use.
+QApplication& Application();
+
 // Dates typed and read in the day-month-year order.
 FormatSettings DayMonthYearFormats();
 

@@ -48,7 +48,10 @@ TEST_F(SmtoolLogdataTest, ExportImportExportGivesTheSameBytes) {
   ASSERT_EQ(first.exit_code, 0) << first.err;
   auto import = Run({"import-csv", home / "a.csv", home / "B"});
   ASSERT_EQ(import.exit_code, 0) << import.err;
-  EXPECT_EQ(import.err, "");
+  // Nothing on how the export was read; only what the new site's airspace shows.
+  EXPECT_EQ(import.err,
+            "airspace B: report columns and chart lines for Fan, Water\n"
+            "left out of the airspace (a name expressions cannot read, or past 28 columns): Temp In\n");
   auto again = Run({"export", home / "B", "--from", "2024-02-29", "--to", "2024-03-02"});
   ASSERT_EQ(again.exit_code, 0) << again.err;
   EXPECT_EQ(again.out, test::Slurp(home / "a.csv"));
@@ -131,7 +134,8 @@ TEST_F(SmtoolLogdataTest, ImportSaysTheLayoutItFoundAndTakesItsOptions) {
   ASSERT_EQ(run.exit_code, 0) << run.err;
   EXPECT_EQ(run.err,
             "time: column Zeitpunkt, dd/mm/yyyy; delimiter tab; decimal ','; 1 series; "
-            "1 text column left out: wetter\n");
+            "1 text column left out: wetter\n"
+            "airspace W: report columns and chart lines for Temp\n");
   auto hours = Run({"export", home / "W", "--from", "2010-01-02", "--to", "2010-01-02", "--interval", "3600"}).out;
   EXPECT_EQ(hours.rfind("DATE,TIME,Temp\r\n", 0), 0u);
   EXPECT_NE(hours.find("\r\n2010-01-02,01:00:00,21.5\r\n"), std::string::npos);

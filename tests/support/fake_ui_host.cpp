@@ -18,7 +18,7 @@ void FakeUiHost::SetBusy(bool busy) {
 MessageAnswer FakeUiHost::ShowMessage(const std::string& text, MessageKind, unsigned buttons) {
   events.push_back("message: " + text);
   messages.push_back(text);
-  if (buttons == kButtonOk) return MessageAnswer::Ok;
+  if ((buttons & ~kButtonHelp) == kButtonOk) return MessageAnswer::Ok;  // Help alone asks nothing
   if (message_answers.empty()) {
     ADD_FAILURE() << "unexpected question: " << text;
     throw UnexpectedQuestion{text};

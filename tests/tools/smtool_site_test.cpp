@@ -42,5 +42,39 @@ TEST_F(SmtoolSiteTest, SiteShowsSpanSourcesAndTables) {
   EXPECT_EQ(missing.err, "smtool: No site.ini file found\n");
 }
 
+// A weather station's file becomes a site that reports and charts without
+// hand editing: day 1 reads 10 and 50 all day, day 2 reads its hour (mean
+// 11.5) and 60; a record at midnight closes day 2.
+TEST_F(SmtoolSiteTest, AnImportedSiteReportsTheDayMeansAndChartsEverySeries) {
+  std::string csv = "date,Temp,RH\n";
+  for (int day = 1; day <= 2; ++day)
+    for (int hour = 0; hour < 24; ++hour)
+      csv += "2026-03-0" + std::to_string(day) + "T" + (hour < 10 ? "0" : "") + std::to_string(hour) + ":00:00," +
+             std::to_string(day == 1 ? 10 : hour) + "," + (day == 1 ? "50" : "60") + "\n";
+  csv += "2026-03-03T00:00:00,0,0\n";
+  auto imported = Run({"import-csv", home.Write("w.csv", csv), home / "Station"});
+  ASSERT_EQ(imported.exit_code, 0) << imported.err;
+  EXPECT_NE(imported.err.find("airspace Station: report columns and chart lines for Temp, RH\n"), std::string::npos)
+      << imported.err;
+
+  auto report = Run({"report", home / "Station"});
+  ASSERT_EQ(report.exit_code, 0) << report.err;
+  // Last day 11.5 and 60; the 7-day view (10 + 11.5) / 2 and (50 + 60) / 2.
+  EXPECT_EQ(report.out.rfind(",Temp,RH,\r\n1,11.5,60.0\r\n2,10.8,55.0\r\n", 0), 0u) << report.out;
+
+  auto views = Run({"chart-data", home / "Station", "--list"});
+  EXPECT_EQ(views.out, "Chart 1\n");
+  auto chart = Run({"chart-data", home / "Station", "--chart", "Chart 1", "--end", "2026-03-03", "--days", "1"});
+  ASSERT_EQ(chart.exit_code, 0) << chart.err;
+  EXPECT_NE(chart.out.find("time,Temp,RH\n"), std::string::npos) << chart.out;
+  EXPECT_NE(chart.out.find("2026-03-02 13:00,13,60\n"), std::string::npos) << chart.out;
+
+  // A second file with a new series adds it; the columns already there stay.
+  auto more = Run({"import-csv", home.Write("wind.csv", "date,Wind\n2026-03-02T12:00:00,4.5\n"), home / "Station"});
+  ASSERT_EQ(more.exit_code, 0) << more.err;
+  report = Run({"report", home / "Station"});
+  EXPECT_EQ(report.out.rfind(",Temp,RH,Wind,\r\n1,11.5,60.0,4.5\r\n", 0), 0u) << report.out;
+}
+
 }  // namespace
 }  // namespace sm
