@@ -15,6 +15,7 @@
 #include "app/single_instance.h"
 #include "app/window_state.h"
 #include "core/startup.h"
+#include "core/version.h"
 #include "demo/template_items.h"
 
 namespace sm {
@@ -31,9 +32,38 @@ std::optional<std::string> TakeScreenshotOption(std::vector<std::string>& args) 
   return std::nullopt;
 }
 
+constexpr const char* kUsage =
+    "Usage: stallminder [SITE [AIRSPACE [CHART]]] [-G (SITE,AIRSPACE,CHART,FIRSTDAY,LASTDAY)] [-P] [-2]\n"
+    "       stallminder --screenshot DIR\n"
+    "       stallminder --help | --version\n"
+    "\n"
+    "Shows the registered sites: each airspace's report and chart views. With a site (and an airspace and\n"
+    "a chart) it opens that one instead of the last one used; -G opens the site, airspace and chart named\n"
+    "in the request over the given days (whole day numbers), -P then prints that chart on the printer named\n"
+    "by the setting AutoPrinter. A second start hands its command line to the running window.\n"
+    "--screenshot renders the site page and each airspace's report and first chart into DIR as PNG files,\n"
+    "without a display and without waiting on any dialog. smtool is the command-line companion.\n";
+
+// --help and --version answer without a display; true when one was asked for.
+bool AnswerInformationOption(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(kUsage, stdout);
+      return true;
+    }
+    if (arg == "--version") {
+      std::printf("stallminder %s\n", VersionInfoString("FileVersion").c_str());
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 int RunStallminder(int argc, char** argv) {
+  if (AnswerInformationOption(argc, argv)) return 0;
   QElapsedTimer started;
   started.start();
   // The user's formats before Qt sets the C library's locale.

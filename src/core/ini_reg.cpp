@@ -29,14 +29,15 @@ std::string EnvOr(const char* name, std::string fallback) {
 struct Registry {
   IniFile ini;
   bool writable = true;
+  std::string unreadable_because;  // the system's reason when not writable
 };
 
 Registry LoadRegistry(const std::string& path) {
-  if (!PathExists(path)) return {IniFile::FromText("", path), true};
+  if (!PathExists(path)) return {IniFile::FromText("", path), true, {}};
   try {
-    return {IniFile::FromText(ReadFileBytes(path), path), true};
-  } catch (const std::exception&) {
-    return {IniFile::FromText("", path), false};
+    return {IniFile::FromText(ReadFileBytes(path), path), true, {}};
+  } catch (const std::exception& e) {
+    return {IniFile::FromText("", path), false, e.what()};
   }
 }
 
@@ -70,7 +71,11 @@ void ChangeRegistry(const std::string& path, const std::function<bool(IniFile&)>
     throw std::runtime_error("Cannot write the settings file " + path + ": its folder cannot be created");
   RegistryLock lock(target);
   Registry registry = LoadRegistry(target);
-  if (!registry.writable || !change(registry.ini)) return;
+  // Writing what could not be read would replace every setting with defaults.
+  if (!registry.writable)
+    throw std::runtime_error("Cannot write the settings file " + path +
+                             ": it cannot be read, so it is left as it is (" + registry.unreadable_because + ")");
+  if (!change(registry.ini)) return;
   try {
     WriteFileAtomically(target, registry.ini.ToText(), 0600);
   } catch (const std::exception& e) {

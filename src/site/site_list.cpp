@@ -26,7 +26,9 @@ void ConvertDatesOnce(AppContext& ctx, TRegSite& site) {
   ConvertFileDates(site.Folder + "/csvdata/", "csv", ctx.formats, iso, year);
   ConvertFileDates(site.Folder + "/batches/", "bch", ctx.formats, iso, year);
   ConvertFileDates(site.Folder + "/mdldata/", "mdl", ctx.formats, iso, year);
-  site.settings->WriteBool("DateFormatChecked", true);
+  // A settings file that cannot be written leaves the flag unstored (said
+  // once); the conversion is harmless to repeat and the site opens anyway.
+  WriteSettingsGuarded(ctx, [&] { site.settings->WriteBool("DateFormatChecked", true); });
 }
 
 }  // namespace
@@ -61,7 +63,7 @@ std::vector<ListedSite> ListSites(AppContext& ctx) {
   }
   std::vector<std::string> names = TIniReg(ctx.env.registry_path, "Sites").KeyNames();
   if (names.empty()) {
-    RegisterDemoSite(ctx);
+    WriteSettingsGuarded(ctx, [&] { RegisterDemoSite(ctx); });
     names = {"Demo1"};
   }
   for (const std::string& name : names) {

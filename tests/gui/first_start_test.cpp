@@ -40,6 +40,20 @@ TEST(FirstStart, ScreenshotsOfAnEmptyHomeShowTheWelcomePageWithoutWaiting) {
   EXPECT_EQ(r.err.find("Unable to open"), std::string::npos) << r.err;
 }
 
+TEST(FirstStart, HelpAndVersionNeedNoDisplay) {
+  TempDir home;
+  // A platform that cannot start here: the answer must come before Qt does.
+  auto env = PrivateHomeEnvironment(home.path());
+  env.insert(env.end(), {"QT_QPA_PLATFORM=xcb", "DISPLAY=", "WAYLAND_DISPLAY="});
+  auto help = RunProgram(STALLMINDER_PATH, {"--help"}, env);
+  EXPECT_EQ(help.exit_code, 0) << help.err;
+  EXPECT_EQ(help.out.rfind("Usage: stallminder ", 0), 0u) << help.out;
+  auto version = RunProgram(STALLMINDER_PATH, {"--version"}, env);
+  EXPECT_EQ(version.exit_code, 0) << version.err;
+  EXPECT_EQ(version.out.rfind("stallminder ", 0), 0u) << version.out;
+  EXPECT_FALSE(FileExists(home / "registry.ini"));
+}
+
 TEST(FirstStart, TheWelcomePageOpensTheDemonstrationFarm) {
   Application();
   TempDir dir;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/files.h"
 #include "core/version.h"
 #include "support/run_tool.h"
 #include "support/temp_dir.h"
@@ -49,6 +50,21 @@ TEST_F(SmtoolTest, SettingsReadAndWriteByName) {
   auto bad = Run({"settings", "GMTOffset", "three"});
   EXPECT_EQ(bad.exit_code, 1);
   EXPECT_EQ(bad.err, "smtool: setting GMTOffset takes integer values, not \"three\"\n");
+}
+
+TEST_F(SmtoolTest, ASettingsFileThatCannotBeReadIsNeitherWrittenNorReportedAsChanged) {
+  // A folder where the file should be cannot be read, by root either.
+  ASSERT_TRUE(CreateDirectories(home / "registry.ini"));
+  home.Write("registry.ini/kept", "x");
+  auto set = Run({"settings", "Diag", "1"});
+  EXPECT_EQ(set.exit_code, 1);
+  EXPECT_NE(set.err.find("Cannot write the settings file " + home / "registry.ini"), std::string::npos) << set.err;
+  EXPECT_NE(set.err.find("it cannot be read"), std::string::npos) << set.err;
+  EXPECT_EQ(test::Slurp(home / "registry.ini/kept"), "x");
+  // Reads answer the defaults and the sites are listed all the same.
+  EXPECT_EQ(Run({"settings", "Diag"}).out, "0\n");
+  auto sites = Run({"sites"});
+  EXPECT_EQ(sites.exit_code, 0) << sites.err;
 }
 
 TEST_F(SmtoolTest, SettingsWorkWhateverFolderIsStored) {
