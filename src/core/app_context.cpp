@@ -3,7 +3,7 @@
 namespace sm {
 
 AppContext::AppContext(UiHost& ui_host, const Clock& clk, Environment environment)
-    : ui(ui_host), clock(clk), env(std::move(environment)) {}
+    : ui(ui_host), clock(clk), env(std::move(environment)), registry(std::make_shared<RegistryFile>(env.registry_path)) {}
 
 AppContext::~AppContext() = default;
 

@@ -40,6 +40,9 @@ class AppContext {
   StartupSettings startup;
   bool version_changed = false;  // the program's version differs from the stored one
 
+  // The settings file, read once and again only when it changes on disk;
+  // every TIniReg of the program shares it (see Section).
+  std::shared_ptr<RegistryFile> registry;
   std::unique_ptr<TIniReg> settings;
   TStoredStatus stored_status;
   std::unique_ptr<TErrorLog> error_log;
@@ -65,7 +68,7 @@ class AppContext {
   TDateTime Today() const { return clock.Today(); }
   int CurrentYear() const;
   // A short-lived accessor for one section of the settings store.
-  TIniReg Section(const std::string& name) const { return TIniReg(env.registry_path, name); }
+  TIniReg Section(const std::string& name) const { return TIniReg(registry, name); }
 };
 
 // Records a failure the program survives: logged with its severity tag; shown

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -24,15 +25,7 @@ std::string EnvOr(const char* name, std::string fallback) {
   return v && *v ? std::string(v) : fallback;
 }
 
-// The registry as read. A file that is there but cannot be read is never
-// written: a write would replace every setting and site with defaults.
-struct Registry {
-  IniFile ini;
-  bool writable = true;
-  std::string unreadable_because;  // the system's reason when not writable
-};
-
-Registry LoadRegistry(const std::string& path) {
+RegistryFile::Snapshot ReadRegistry(const std::string& path) {
   if (!PathExists(path)) return {IniFile::FromText("", path), true, {}};
   try {
     return {IniFile::FromText(ReadFileBytes(path), path), true, {}};
@@ -61,31 +54,61 @@ class RegistryLock {
   int fd_ = -1;
 };
 
-// Reads the registry under its lock, lets `change` alter it and writes it
-// back (mode 0600: it holds passwords). A symbolic link is written through.
-// Nothing is written when the file cannot be read or `change` says so.
-void ChangeRegistry(const std::string& path, const std::function<bool(IniFile&)>& change) {
+// Reads the registry under its lock (as it is on disk then, whatever was
+// read before), lets `change` alter it and writes it back (mode 0600: it
+// holds passwords). A symbolic link is written through. Nothing is written
+// when the file cannot be read or `change` says so.
+void ChangeRegistry(RegistryFile& file, const std::function<bool(IniFile&)>& change) {
+  const std::string& path = file.Path();
   const std::string target = FollowLinks(path);
   std::string folder = FolderOf(target);
   if (!folder.empty() && !CreateDirectories(folder))
     throw std::runtime_error("Cannot write the settings file " + path + ": its folder cannot be created");
   RegistryLock lock(target);
-  Registry registry = LoadRegistry(target);
+  std::shared_ptr<const RegistryFile::Snapshot> now = file.Current();
   // Writing what could not be read would replace every setting with defaults.
-  if (!registry.writable)
+  if (!now->readable)
     throw std::runtime_error("Cannot write the settings file " + path +
-                             ": it cannot be read, so it is left as it is (" + registry.unreadable_because + ")");
-  if (!change(registry.ini)) return;
+                             ": it cannot be read, so it is left as it is (" + now->unreadable_because + ")");
+  IniFile ini = now->ini;
+  if (!change(ini)) return;
   try {
-    WriteFileAtomically(target, registry.ini.ToText(), 0600);
+    WriteFileAtomically(target, ini.ToText(), 0600);
   } catch (const std::exception& e) {
     throw std::runtime_error(std::string("Cannot write the settings file: ") + e.what());
   }
+  file.Remember(std::move(ini));
 }
 
 }  // namespace
 
-bool RegistryUnreadable(const std::string& path) { return !LoadRegistry(path).writable; }
+RegistryFile::Identity RegistryFile::Stat() const {
+  struct stat st;
+  if (::stat(path_.c_str(), &st) != 0) return {};
+  return {true,
+          static_cast<unsigned long long>(st.st_dev),
+          static_cast<unsigned long long>(st.st_ino),
+          static_cast<unsigned long long>(st.st_size),
+          static_cast<long long>(st.st_mtim.tv_sec),
+          static_cast<long long>(st.st_mtim.tv_nsec)};
+}
+
+std::shared_ptr<const RegistryFile::Snapshot> RegistryFile::Current() {
+  Identity now = Stat();
+  // A missing file has nothing to remember: it is read (as empty) each time.
+  if (snapshot_ && now.exists && now == identity_) return snapshot_;
+  snapshot_ = std::make_shared<const Snapshot>(ReadRegistry(path_));
+  ++parses_;
+  identity_ = now;
+  return snapshot_;
+}
+
+void RegistryFile::Remember(IniFile ini) {
+  identity_ = Stat();
+  snapshot_ = std::make_shared<const Snapshot>(Snapshot{std::move(ini), true, {}});
+}
+
+bool RegistryUnreadable(const std::string& path) { return !ReadRegistry(path).readable; }
 
 namespace {
 
@@ -105,10 +128,13 @@ std::string DefaultRegistryPath() {
 }
 
 TIniReg::TIniReg(std::string registry_path, std::string section)
-    : path_(std::move(registry_path)), section_(std::move(section)) {
-  if (LoadRegistry(path_).ini.SectionExists(section_)) return;
+    : TIniReg(std::make_shared<RegistryFile>(std::move(registry_path)), std::move(section)) {}
+
+TIniReg::TIniReg(std::shared_ptr<RegistryFile> file, std::string section)
+    : file_(std::move(file)), path_(file_->Path()), section_(std::move(section)) {
+  if (Ini().SectionExists(section_)) return;
   try {
-    ChangeRegistry(path_, [this](IniFile& ini) {
+    ChangeRegistry(*file_, [this](IniFile& ini) {
       if (ini.SectionExists(section_)) return false;
       ini.AddSection(section_);
       return true;
@@ -118,8 +144,13 @@ TIniReg::TIniReg(std::string registry_path, std::string section)
   }
 }
 
+const IniFile& TIniReg::Ini() const {
+  read_ = file_->Current();
+  return read_->ini;
+}
+
 std::vector<std::string> TIniReg::KeyNames() const {
-  IniFile ini = LoadRegistry(path_).ini;
+  const IniFile& ini = Ini();
   std::string prefix = section_ + "\\";
   std::vector<std::string> names;
   std::set<std::string> seen;
@@ -133,7 +164,7 @@ std::vector<std::string> TIniReg::KeyNames() const {
 }
 
 std::vector<std::string> TIniReg::ValueNames() const {
-  IniFile ini = LoadRegistry(path_).ini;
+  const IniFile& ini = Ini();
   std::vector<std::string> names;
   for (const auto& [key, value] : ini.Values(section_))
     if (value.find(':') != std::string::npos) names.push_back(key);
@@ -141,12 +172,12 @@ std::vector<std::string> TIniReg::ValueNames() const {
 }
 
 bool TIniReg::ValueExists(std::string_view name) const {
-  return LoadRegistry(path_).ini.ValueExists(section_, name);
+  return Ini().ValueExists(section_, name);
 }
 
 void TIniReg::DeleteKey(std::string_view subkey) {
   std::string key = section_ + "\\" + std::string(subkey);
-  ChangeRegistry(path_, [&key](IniFile& ini) {
+  ChangeRegistry(*file_, [&key](IniFile& ini) {
     for (const std::string& s : ini.Sections())
       if (IEquals(s, key) || IStartsWith(s, key + "\\")) ini.EraseSection(s);
     return true;
@@ -154,21 +185,21 @@ void TIniReg::DeleteKey(std::string_view subkey) {
 }
 
 void TIniReg::DeleteValue(std::string_view name) {
-  ChangeRegistry(path_, [&](IniFile& ini) {
+  ChangeRegistry(*file_, [&](IniFile& ini) {
     ini.DeleteKey(section_, name);
     return true;
   });
 }
 
 std::string TIniReg::ReadTyped(std::string_view name, std::string_view type, bool& found) const {
-  std::string stored = LoadRegistry(path_).ini.ReadString(section_, name, "");
+  std::string stored = Ini().ReadString(section_, name, "");
   std::string prefix = std::string(type) + ":";
   found = IStartsWith(stored, prefix);
   return found ? stored.substr(prefix.size()) : std::string();
 }
 
 void TIniReg::WriteTyped(std::string_view name, std::string_view type, std::string_view value) {
-  ChangeRegistry(path_, [&](IniFile& ini) {
+  ChangeRegistry(*file_, [&](IniFile& ini) {
     ini.WriteString(section_, name, std::string(type) + ":" + std::string(value));
     return true;
   });

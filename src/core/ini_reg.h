@@ -1,13 +1,17 @@
 // The settings store: one file, registry.ini, holding a section per key
 // path under the program's base key ("[Settings]", "[Sites\Demo1]").
 // Values keep their type: "Name=sz:text", "Name=dword:12", "Name=double:1.5".
-// Every operation reads the file and every write replaces it atomically;
-// nothing is cached between operations.
+// Every write replaces the file atomically under an advisory lock; reads see
+// the file as it is on disk (see RegistryFile).
 #pragma once
 
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "core/ini_file.h"
 
 namespace sm {
 
@@ -19,11 +23,48 @@ std::string DefaultRegistryPath();
 // written, and reads answer their defaults.
 bool RegistryUnreadable(const std::string& path);
 
+// The settings file as last read. A program's TIniRegs share one, so the
+// file is parsed once and again only when it changed on disk (another file
+// identity: device, inode, size, modification time; every write of ours
+// renames a new file into place). A file that is there but cannot be read
+// reads as empty and is never written.
+class RegistryFile {
+ public:
+  struct Snapshot {
+    IniFile ini;
+    bool readable = true;
+    std::string unreadable_because;  // the system's reason
+  };
+  explicit RegistryFile(std::string path) : path_(std::move(path)) {}
+  const std::string& Path() const { return path_; }
+  // The file as it is now.
+  std::shared_ptr<const Snapshot> Current();
+  // After a write of ours: the text written is what the file holds now.
+  void Remember(IniFile ini);
+  size_t Parses() const { return parses_; }  // how often the file was read
+
+ private:
+  struct Identity {
+    bool exists = false;
+    unsigned long long device = 0, inode = 0, size = 0;
+    long long seconds = 0, nanoseconds = 0;
+    bool operator==(const Identity&) const = default;
+  };
+  Identity Stat() const;
+
+  std::string path_;
+  Identity identity_;
+  std::shared_ptr<const Snapshot> snapshot_;
+  size_t parses_ = 0;
+};
+
 class TIniReg {
  public:
   // Opens the key path base + section; the key is created when missing.
   // Writes throw std::runtime_error with the path when the file cannot be
   // written.
+  TIniReg(std::shared_ptr<RegistryFile> file, std::string section);
+  // A short-lived look at the file that shares nothing.
   TIniReg(std::string registry_path, std::string section);
 
   const std::string& Section() const { return section_; }
@@ -51,9 +92,13 @@ class TIniReg {
  private:
   std::string ReadTyped(std::string_view name, std::string_view type, bool& found) const;
   void WriteTyped(std::string_view name, std::string_view type, std::string_view value);
+  const IniFile& Ini() const;
 
+  std::shared_ptr<RegistryFile> file_;
   std::string path_;
   std::string section_;
+  // Keeps the snapshot a read works on alive while it reads.
+  mutable std::shared_ptr<const RegistryFile::Snapshot> read_;
 };
 
 }  // namespace sm

@@ -18,10 +18,10 @@ void StartProgramState(AppContext& ctx, const FormatSettings& locale, ProgramRol
     ctx.folders.desktop_data = DesktopDataFolder(ctx.env);
   }
 
-  if (RegistryUnreadable(ctx.env.registry_path))
+  if (!ctx.registry->Current()->readable)
     ReportSettingsFailure(ctx, "Cannot read the settings file " + ctx.env.registry_path +
                                    ": Stallminder runs on its default settings and leaves the file as it is");
-  ctx.settings = std::make_unique<TIniReg>(ctx.env.registry_path, "Settings");
+  ctx.settings = std::make_unique<TIniReg>(ctx.registry, "Settings");
   TIniReg& settings = *ctx.settings;
   ctx.startup = StartupSettings::Read(settings);
 

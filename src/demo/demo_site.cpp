@@ -1,5 +1,11 @@
 #include "demo/demo_site.h"
 
+#include <fcntl.h>
+#include <stdio.h>
+
+#include <cerrno>
+#include <cstring>
+
 #include <algorithm>
 #include <filesystem>
 #include <optional>
@@ -157,18 +163,36 @@ void CountDataFiles(DemoResult& r) {
 
 }  // namespace
 
+namespace {
+DemoResult WriteDemoSite(const DemoOptions& o, const std::string& folder);
+void SwapIntoPlace(const std::string& finished, const std::string& target);
+}  // namespace
+
 DemoResult GenerateDemoSite(const DemoOptions& o) {
   CheckOptions(o);
+  std::string final_folder = JoinPath(o.main_dir, o.site_name);
+  while (final_folder.size() > 1 && final_folder.back() == '/') final_folder.pop_back();
+  if (FileExists(JoinPath(final_folder, "site.ini")) && !o.force)
+    throw std::runtime_error(final_folder + " already holds a site (site.ini); --force replaces it");
+  // The site is made whole beside its place and then swapped in, so a run
+  // cut short leaves the old site (or none) as it was, never a mix.
+  const std::string building = FolderOf(final_folder) + "." + FileNameOf(final_folder) + ".making";
+  if (PathExists(building) && !RemoveFolderTree(building))
+    throw std::runtime_error("Cannot remove " + building + ", left by an earlier run: " + std::strerror(errno));
+  DemoResult r = WriteDemoSite(o, building);
+  SwapIntoPlace(building, final_folder);
+  r.site_folder = final_folder;
+  if (r.template_in_site) r.template_path = JoinPath(final_folder, "smt.dat");
+  return r;
+}
+
+namespace {
+
+DemoResult WriteDemoSite(const DemoOptions& o, const std::string& folder) {
   DemoResult r;
-  r.site_folder = JoinPath(o.main_dir, o.site_name);
-  while (r.site_folder.size() > 1 && r.site_folder.back() == '/') r.site_folder.pop_back();
-  if (FileExists(JoinPath(r.site_folder, "site.ini")) && !o.force)
-    throw std::runtime_error(r.site_folder + " already holds a site (site.ini); --force replaces it");
+  r.site_folder = folder;
   MakeFolder(r.site_folder);
   for (const char* sub : {"mdldata", "csvdata", "batches", "smcdata"}) MakeFolder(JoinPath(r.site_folder, sub));
-  // Data files of an earlier run would mix with the new days.
-  for (const std::string& name : ListFiles(r.site_folder, std::string(kDemoProcId) + "-*.smd"))
-    if (!DeleteFile(JoinPath(r.site_folder, name))) throw std::runtime_error("Cannot delete " + name);
 
   const std::vector<AirspacePlan> plans = DemoFarm();
   r.end_day = o.end_day;
@@ -208,10 +232,38 @@ DemoResult GenerateDemoSite(const DemoOptions& o) {
   WriteFileAtomically(JoinPath(r.site_folder, std::string("smcdata/") + kFanTableName), FanTableText(plans));
   r.template_path = PlaceTemplate(o.main_dir, r.site_folder, r.template_in_site);
   WriteFileAtomically(JoinPath(r.site_folder, "smuser.ini"), UserIniText(plans, o.end_day));
-  // site.ini last: a run cut short leaves no site that looks finished.
   WriteFileAtomically(JoinPath(r.site_folder, "site.ini"),
                       SiteIniText({o.site_name, o.days, o.end_day, o.seed}, plans));
   return r;
 }
+
+// Puts the finished folder in the place of `target`: an atomic exchange with
+// an old site there (which is then removed), else a rename.
+void SwapIntoPlace(const std::string& finished, const std::string& target) {
+  SyncFolder(finished);
+  if (PathExists(target)) {
+    if (::renameat2(AT_FDCWD, finished.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) != 0) {
+      if (errno != EINVAL && errno != ENOSYS)
+        throw std::runtime_error("Cannot put the new site in place of " + target + ": " + std::strerror(errno));
+      // A file system without exchange: the old site steps aside first.
+      const std::string aside = finished + ".old";
+      if (PathExists(aside)) RemoveFolderTree(aside);
+      if (::rename(target.c_str(), aside.c_str()) != 0 || ::rename(finished.c_str(), target.c_str()) != 0)
+        throw std::runtime_error("Cannot put the new site in place of " + target + ": " + std::strerror(errno));
+      RenameFile(aside, finished);
+    }
+    SyncFolder(FolderOf(target));
+    // `finished` now names the old site.
+    if (!RemoveFolderTree(finished))
+      throw std::runtime_error("The new site is in place, but the old one could not be removed from " + finished +
+                               ": " + std::strerror(errno));
+    return;
+  }
+  if (::rename(finished.c_str(), target.c_str()) != 0)
+    throw std::runtime_error("Cannot put the new site at " + target + ": " + std::strerror(errno));
+  SyncFolder(FolderOf(target));
+}
+
+}  // namespace
 
 }  // namespace sm::demo

@@ -17,7 +17,7 @@ std::string MissingSiteFolderMessage(const std::string& folder, const std::strin
 std::unique_ptr<TRegSite> TRegSite::Create(AppContext& ctx, const std::string& name) {
   std::unique_ptr<TRegSite> site(new TRegSite);
   site->Name = name;
-  site->settings = std::make_unique<TIniReg>(ctx.env.registry_path, "Sites\\" + name);
+  site->settings = std::make_unique<TIniReg>(ctx.Section("Sites\\" + name));
   TIniReg& reg = *site->settings;
   site->SiteID = reg.ReadString("SiteID", "");
   std::string stored_path = ToNativePath(reg.ReadString("Path", ""));

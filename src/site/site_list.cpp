@@ -12,7 +12,7 @@ constexpr const char* kConversionFailed =
     "Stallminder error occurred while converting registry site entries to version 2 format";
 
 void RegisterDemoSite(AppContext& ctx) {
-  TIniReg demo(ctx.env.registry_path, "Sites\\Demo1");
+  TIniReg demo = ctx.Section("Sites\\Demo1");
   demo.WriteString("Path", ctx.folders.main_log_dir);
   demo.WriteInteger("ServerIndex", 0);
   demo.WriteString("SiteID", "1dmo");
@@ -34,7 +34,7 @@ void ConvertDatesOnce(AppContext& ctx, TRegSite& site) {
 }  // namespace
 
 void ConvertOldSiteEntries(AppContext& ctx) {
-  TIniReg sites(ctx.env.registry_path, "Sites");
+  TIniReg sites = ctx.Section("Sites");
   for (const std::string& value_name : sites.ValueNames()) {
     // The folder's case is kept: unlike the file systems this layout came
     // from, ours tells "Farm One" from "farm one".
@@ -44,7 +44,7 @@ void ConvertOldSiteEntries(AppContext& ctx) {
     size_t slash = full.rfind('/');
     std::string name = slash == std::string::npos ? full : full.substr(slash + 1);
     std::string path = slash == std::string::npos ? std::string() : full.substr(0, slash + 1);
-    TIniReg entry(ctx.env.registry_path, "Sites\\" + name);
+    TIniReg entry = ctx.Section("Sites\\" + name);
     entry.WriteString("Path", path);
     entry.WriteInteger("ServerIndex", 0);
     sites.DeleteValue(value_name);
@@ -61,7 +61,7 @@ std::vector<ListedSite> ListSites(AppContext& ctx) {
     ReportError(ctx, kConversionFailed, 300);
     return result;
   }
-  std::vector<std::string> names = TIniReg(ctx.env.registry_path, "Sites").KeyNames();
+  std::vector<std::string> names = ctx.Section("Sites").KeyNames();
   if (names.empty()) {
     WriteSettingsGuarded(ctx, [&] { RegisterDemoSite(ctx); });
     names = {"Demo1"};

@@ -43,7 +43,7 @@ std::string RegisterSite(AppContext& ctx, const std::string& site_folder) {
   if (!IsUsableSiteName(name)) throw std::invalid_argument("\"" + name + "\" cannot be the name of a site");
   if (!DirectoryExists(folder)) throw std::runtime_error("The site folder " + folder + " does not exist");
   IniFile site_ini(JoinPath(folder, "site.ini"));
-  TIniReg entry(ctx.env.registry_path, "Sites\\" + name);
+  TIniReg entry = ctx.Section("Sites\\" + name);
   entry.WriteString("Path", FolderOf(folder));
   entry.WriteString("SiteID", site_ini.ReadString("Site", "SiteID", ""));
   return name;
@@ -66,12 +66,12 @@ std::string CreateSite(AppContext& ctx, const std::string& parent, const std::st
 
 bool UnregisterSite(AppContext& ctx, const std::string& name) {
   if (!IsSiteRegistered(ctx, name)) return false;
-  TIniReg(ctx.env.registry_path, "Sites").DeleteKey(name);
+  ctx.Section("Sites").DeleteKey(name);
   return true;
 }
 
 bool IsSiteRegistered(const AppContext& ctx, const std::string& name) {
-  std::vector<std::string> names = TIniReg(ctx.env.registry_path, "Sites").KeyNames();
+  std::vector<std::string> names = ctx.Section("Sites").KeyNames();
   return std::any_of(names.begin(), names.end(), [&](const std::string& n) { return IEquals(n, name); });
 }
 

@@ -32,8 +32,8 @@ int Run(const std::vector<std::string>& args) {
   tool.ui().captured_messages = nullptr;
   for (const std::string& e : errors) std::fprintf(stderr, "smtool: %s\n", e.c_str());
   std::printf("user %s\n", secure.UserName.c_str());
-  for (const std::string& name : TIniReg(ctx.env.registry_path, "Sites").KeyNames()) {
-    TIniReg site(ctx.env.registry_path, "Sites\\" + name);
+  for (const std::string& name : ctx.Section("Sites").KeyNames()) {
+    TIniReg site = ctx.Section("Sites\\" + name);
     std::printf("site %s id %s server %d path %s\n", name.c_str(), site.ReadString("SiteID", "").c_str(),
                 site.ReadInteger("ServerIndex", 0), site.ReadString("Path", "").c_str());
   }

@@ -21,6 +21,32 @@ class IniRegTest : public ::testing::Test {
   std::string path = dir / "config/stallminder/registry.ini";
 };
 
+// A program's sections share one reading of the file: it is parsed again
+// only when it changed on disk, by this program or another.
+TEST_F(IniRegTest, ASharedFileIsReadOnceAndAgainOnlyWhenItChanges) {
+  auto file = std::make_shared<RegistryFile>(path);
+  TIniReg settings(file, "Settings");
+  settings.WriteInteger("X", 1);
+  const size_t parses = file->Parses();
+  for (int i = 0; i < 50; ++i) {
+    EXPECT_EQ(TIniReg(file, "Settings").ReadInteger("X", 0), 1);
+    EXPECT_EQ(TIniReg(file, "Sites").KeyNames().size(), 0u);
+  }
+  settings.WriteInteger("Y", 2);  // our own write is remembered, not read back
+  EXPECT_EQ(settings.ReadInteger("Y", 0), 2);
+  EXPECT_EQ(file->Parses(), parses);
+
+  TIniReg(path, "Settings").WriteInteger("X", 3);  // another program
+  EXPECT_EQ(settings.ReadInteger("X", 0), 3);
+  EXPECT_EQ(settings.ReadInteger("Y", 0), 2);
+  EXPECT_EQ(file->Parses(), parses + 1);
+  // A change under our feet is not lost by our next write.
+  TIniReg(path, "Settings").WriteInteger("Z", 4);
+  settings.WriteInteger("X", 5);
+  EXPECT_EQ(TIniReg(path, "Settings").ReadInteger("Z", 0), 4);
+  EXPECT_EQ(TIniReg(path, "Settings").ReadInteger("X", 0), 5);
+}
+
 TEST_F(IniRegTest, ValuesKeepTheirType) {
   TIniReg reg(path, "Settings");
   reg.WriteString("Name", "a = b; c");

@@ -179,6 +179,15 @@ TEST_F(StartupTest, UnreadableOrUnwritableSettingsAreSaidOnceAndNeverLost) {
   }
 }
 
+TEST_F(StartupTest, TheSettingsFileIsReadOnceForTheWholeStart) {
+  Environment env = Env();
+  TIniReg(env.registry_path, "Settings").WriteInteger("ReportInterval", 600);
+  AppContext ctx(ui, clock, env);
+  StartProgramState(ctx, FixedFormats());
+  EXPECT_EQ(ctx.startup.report_interval, 600);
+  EXPECT_EQ(ctx.registry->Parses(), 1u);
+}
+
 TEST_F(StartupTest, ErrorLogEntriesReachTheFileAsTheyHappen) {
   AppContext ctx(ui, clock, Env());
   StartProgramState(ctx, FixedFormats());

@@ -66,6 +66,12 @@ TEST_F(SmtoolDemoTest, KeepsASiteUnlessForcedAndNeverATemplateOfTheUsers) {
   EXPECT_EQ(again.err, "smtool: " + main + "/Farm already holds a site (site.ini); --force replaces it\n");
   EXPECT_EQ(Files(main), before);
 
+  // A run killed while it made the new site left its half-made folder beside
+  // the old one; the next run clears it, and the new site replaces the old
+  // one whole.
+  ASSERT_TRUE(CreateDirectories(main + "/.Farm.making"));
+  WriteFileAtomically(main + "/.Farm.making/1dmo-2020-01-01-0000.smd", "half");
+  WriteFileAtomically(main + "/Farm/1dmo-2001-01-01-0000.smd", "from another run");
   WriteFileAtomically(main + "/smt.dat", "[Report Columns]\r\nMine=T\r\n");
   ToolResult forced = Demo({main, "--days", "2", "--site", "Farm", "--force"});
   ASSERT_EQ(forced.exit_code, 0) << forced.err;
@@ -75,6 +81,7 @@ TEST_F(SmtoolDemoTest, KeepsASiteUnlessForcedAndNeverATemplateOfTheUsers) {
   EXPECT_EQ(ReadFileBytes(main + "/smt.dat"), "[Report Columns]\r\nMine=T\r\n");
   EXPECT_EQ(ReadFileBytes(main + "/Farm/smt.dat"), before.at("smt.dat"));
   EXPECT_EQ(ListFiles(main + "/Farm", "*.smd").size(), 3u) << "two days and the closing midnight";
+  EXPECT_FALSE(PathExists(main + "/.Farm.making"));
 
   EXPECT_EQ(Demo({main, "--days", "0", "--site", "Other"}).exit_code, 1);
   EXPECT_EQ(Demo({main, "--days", "x"}).exit_code, 1);
