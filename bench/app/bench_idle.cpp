@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "app/main_window.h"
+#include "plot/chart_frame.h"
 #include "app/qt_ui_host.h"
 #include "core/startup.h"
 #include "demo/demo_site.h"
@@ -69,21 +70,36 @@ void BM_IdleWindow(benchmark::State& state) {
   AppContext ctx(ui, clock, env);
   StartProgramState(ctx, FixedFormats());
   double report_share = 0, chart_share = 0;
-  {
+  if (!ctx.global_template) {
+    // The window would ask for the Main Logging Directory and wait for ever.
+    state.SkipWithError("no template in the Main Logging Directory");
+    ShutdownProgramState(ctx);
+  } else {
     MainWindow window(ctx);
     ui.SetStatusDisplay(&window);
     window.show();
+    QApplication::processEvents();
+    // A window with nothing open rests cheaply: without the site and its
+    // pages there is nothing to measure.
+    const bool report_shown = window.site() && window.SelectAirspacePage("") && window.current_airspace();
+    if (!report_shown) state.SkipWithError("no site with an airspace was shown");
     for (auto _ : state) {
-      report_share = IdleShare(10);
-      window.SelectChartPage("Climate");
-      chart_share = IdleShare(10);
       window.ShowReportPage();
+      report_share = IdleShare(10);
+      if (window.FindChartPage("Climate") < 1 || !window.SelectChartPage("Climate") ||
+          !window.chart_frame().HasView()) {
+        state.SkipWithError("the Climate chart page was not shown");
+        break;
+      }
+      chart_share = IdleShare(10);
     }
     ShutdownProgramState(ctx, [&window] { window.ReleaseAll(); });
     ui.SetStatusDisplay(nullptr);
   }
-  state.counters["report_idle_core_percent"] = report_share * 100;
-  state.counters["chart_idle_core_percent"] = chart_share * 100;
+  if (!state.error_occurred()) {
+    state.counters["report_idle_core_percent"] = report_share * 100;
+    state.counters["chart_idle_core_percent"] = chart_share * 100;
+  }
   std::filesystem::remove_all(home);
 }
 BENCHMARK(BM_IdleWindow)->Iterations(1)->Unit(benchmark::kSecond);

@@ -147,7 +147,9 @@ TEST(Version, NumberOfVersionText) {
   EXPECT_EQ(VersionNumberOf("3.0.5.2"), 3052);
   EXPECT_EQ(VersionNumberOf("3.0.5b"), -1);
   EXPECT_EQ(VersionNumberOf(""), -1);
-  EXPECT_GE(ProgramVersionNumber(), 0);
+  // The version the build states, and its number as the build spells it out.
+  EXPECT_EQ(VersionInfoString("FileVersion"), SM_BUILD_VERSION);
+  EXPECT_EQ(ProgramVersionNumber(), SM_BUILD_VERSION_NUMBER);
 }
 
 // A settings file the program cannot read is left alone: the program runs

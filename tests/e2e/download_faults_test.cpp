@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <thread>
 
 #include "core/files.h"
@@ -29,6 +30,10 @@ enum class Fault { CutBody, ServerError, Stall, Corrupted };
 
 class DownloadFaultTest : public DownloadFixture, public ::testing::WithParamInterface<Fault> {};
 
+// What the log's "Failed : " line says after the file's name, the reason:
+// as yet nothing, for any fault.
+std::string LoggedReason(Fault) { return ""; }
+
 TEST_P(DownloadFaultTest, TheRunGoesOnAndTheNextHealthyRunFetchesTheFailedFile) {
   MakeFarm(2);
   ASSERT_EQ(Download().error, "");
@@ -38,6 +43,8 @@ TEST_P(DownloadFaultTest, TheRunGoesOnAndTheNextHealthyRunFetchesTheFailedFile) 
   Publish();
 
   const std::string failing = DataPath(kNew1);
+  // Shared with a stalled handler, which may outlive this test's body.
+  const auto answered = std::make_shared<std::atomic<bool>>(false);
   switch (GetParam()) {
     case Fault::CutBody:
       server.SetIntercept([&](const httplib::Request& req, httplib::Response& res) {
@@ -59,9 +66,14 @@ TEST_P(DownloadFaultTest, TheRunGoesOnAndTheNextHealthyRunFetchesTheFailedFile) 
       });
       break;
     case Fault::Stall:
-      server.SetIntercept([&](const httplib::Request& req, httplib::Response& res) {
+      // The connection stays open without a byte of answer until the test
+      // lets go after the run: only the client's read time-out can end the
+      // wait. The limit only keeps a client without one from hanging the
+      // test for ever; it answers then, and the check below fails.
+      server.SetIntercept([&server = server, failing, answered](const httplib::Request& req, httplib::Response& res) {
         if (req.path != failing) return false;
-        server.WaitForRelease(4s);
+        server.WaitForRelease(30s);
+        *answered = true;
         res.status = 500;
         return true;
       });
@@ -74,8 +86,9 @@ TEST_P(DownloadFaultTest, TheRunGoesOnAndTheNextHealthyRunFetchesTheFailedFile) 
     }
   }
   RunResult faulty = Download();
+  EXPECT_FALSE(*answered) << "the run waited for the stalled answer";
   EXPECT_EQ(faulty.error, "");
-  EXPECT_EQ(faulty.Count(std::string("Failed : ") + kNew1), 1);
+  EXPECT_EQ(faulty.Count(std::string("Failed : ") + kNew1 + LoggedReason(GetParam())), 1);
   EXPECT_EQ(faulty.Count(std::string("Downloaded : ") + kNew2), 1);
   EXPECT_NE(std::find(faulty.shown.begin(), faulty.shown.end(), std::string("status: Failed : ") + kNew1),
             faulty.shown.end());

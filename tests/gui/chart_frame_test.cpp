@@ -95,11 +95,18 @@ TEST_F(ChartPage, OpensTheViewIntoTheFrameAndLeavesItForTheReport) {
     EXPECT_EQ(pane(i).geometry().top(), pane(i - 1).geometry().bottom() + 1);
   }
 
-  // A frame squeezed to nothing still lays its panes out.
-  w().resize(300, 120);
-  WindowFixture::Pump();
-  frame().LayoutPanes(static_cast<int>(frame().pane_count()));
-  EXPECT_GE(pane(2).height(), 0);
+  // The Climate panes' shares are 45, 30 and 25 of the room below the
+  // outage strip, in a roomy window and in one squeezed as far as it goes.
+  for (QSize size : {QSize(1000, 800), QSize(300, 120)}) {
+    w().resize(size);
+    WindowFixture::Pump();
+    frame().LayoutPanes(static_cast<int>(frame().pane_count()));
+    const int room = std::max(0, frame().height() - OutageStrip::kRoom);
+    EXPECT_EQ(pane(0).height(), room * 45 / 100) << room;
+    EXPECT_EQ(pane(1).height(), room * 30 / 100) << room;
+    EXPECT_EQ(pane(2).height(), room * 25 / 100) << room;
+    EXPECT_EQ(pane(2).geometry().top(), OutageStrip::kRoom + pane(0).height() + pane(1).height());
+  }
 
   w().ShowReportPage();
   w().IdleUpdate();

@@ -86,19 +86,22 @@ TEST_F(RangeLoadTest, FillsSeriesAndRowTimesAndCountsRowsAfterTheEnd) {
 }
 
 TEST_F(RangeLoadTest, RowsPerDayFollowTheIntervalAndPartDaysLoadNothing) {
+  // The records run to 03-02 23:55, which lies in the row of 03-03 00:00.
   struct Case {
     double start_offset, end_offset;
     int interval;
-    int rows;
-  } cases[] = {{0, 1, 900, 96}, {0, 1, 600, 144}, {0, 2, 3600, 48}, {0.1, 0.9, 900, 0}, {2, 1, 900, 0},
-               {0, 1, 86400 * 2, 0}};
+    int rows, with_data;
+  } cases[] = {{0, 1, 900, 96, 96}, {0, 1, 600, 144, 144}, {0, 2, 3600, 48, 48}, {1, 3, 900, 192, 97},
+               {0.1, 0.9, 900, 0, 0}, {2, 1, 900, 0, 0}, {0, 1, 86400 * 2, 0, 0}};
   for (const Case& c : cases) {
     RangeRequest r = Request(march1 + c.start_offset, march1 + c.end_offset, c.interval);
     LoadRange(ctx, *mgr, r);
-    EXPECT_EQ(RangeLoad(ctx).RowCount, c.rows) << c.interval << " " << c.end_offset;
-    EXPECT_EQ(RangeLoad(ctx).RowTimes.size(), static_cast<size_t>(c.rows));
+    const RangeLoadState& s = RangeLoad(ctx);
+    EXPECT_EQ(s.RowCount, c.rows) << c.interval << " " << c.end_offset;
+    EXPECT_EQ(s.RowTimes.size(), static_cast<size_t>(c.rows));
     EXPECT_EQ(temp.values.size(), static_cast<size_t>(c.rows));
-    EXPECT_GE(RangeLoad(ctx).RowsWithData, 0);
+    EXPECT_EQ(s.RowsWithData, c.with_data) << c.interval << " " << c.start_offset << " to " << c.end_offset;
+    EXPECT_EQ(s.RowsAfterEnd, c.rows - c.with_data);
   }
 }
 
