@@ -1,10 +1,10 @@
 #include "download/data_file_batch.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <stdexcept>
 
 #include "core/files.h"
@@ -12,34 +12,36 @@
 namespace sm {
 namespace {
 
-std::runtime_error WriteError(const std::string& path) { return std::runtime_error("Cannot write " + path); }
+// Short and fixed, whatever the file's name: a name of 255 bytes still has
+// a temporary name, and leftovers are known by it.
+constexpr std::string_view kTempPrefix = ".smdl-";
 
-// Runs `body` on an open descriptor of `path` and closes it.
-template <typename Body>
-void WithFolder(const std::string& folder, Body body) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) throw WriteError(folder);
-  const bool ok = body(fd);
-  ::close(fd);
-  if (!ok) throw WriteError(folder);
-}
+std::runtime_error WriteError(const std::string& path) { return std::runtime_error("Cannot write " + path); }
 
 }  // namespace
 
-DataFileBatch::DataFileBatch(std::string folder, std::function<void(TDateTime)> store_mark, size_t files_per_commit)
-    : folder_(std::move(folder)), store_mark_(std::move(store_mark)), files_per_commit_(files_per_commit) {}
+DataFileBatch::DataFileBatch(std::string folder, std::function<void()> committed, size_t files_per_commit)
+    : folder_(std::move(folder)), committed_(std::move(committed)), files_per_commit_(files_per_commit) {}
 
 DataFileBatch::~DataFileBatch() {
   try {
     Commit();
   } catch (const std::exception&) {
-    for (const auto& [temp, place] : pending_) ::unlink(temp.c_str());
+    Discard();
   }
 }
 
-void DataFileBatch::Add(const std::string& path, const std::string& bytes) {
-  std::string temp = FolderOf(path) + "." + FileNameOf(path) + ".XXXXXX";
-  const int fd = ::mkstemp(temp.data());
+void DataFileBatch::Discard() {
+  for (const Pending& p : pending_) {
+    ::close(p.fd);
+    ::unlink(p.temp.c_str());
+  }
+  pending_.clear();
+}
+
+void DataFileBatch::Add(const std::string& path, const std::string& bytes, std::function<void()> placed) {
+  std::string temp = JoinPath(folder_, std::string(kTempPrefix) + "XXXXXX");
+  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) throw WriteError(path);
   size_t done = 0;
   while (done < bytes.size()) {
@@ -48,29 +50,54 @@ void DataFileBatch::Add(const std::string& path, const std::string& bytes) {
     done += static_cast<size_t>(n);
   }
   ::fchmod(fd, 0644);
-  ::close(fd);
   if (done != bytes.size()) {
+    ::close(fd);
     ::unlink(temp.c_str());
     throw WriteError(path);
   }
-  pending_.emplace_back(std::move(temp), path);
+  // The disk starts on it now; the commit only waits for what is left.
+  ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+  pending_.push_back({fd, std::move(temp), path, std::move(placed)});
   if (pending_.size() >= files_per_commit_) Commit();
 }
 
 void DataFileBatch::Commit() {
-  if (!pending_.empty()) {
-    WithFolder(folder_, [](int fd) { return ::syncfs(fd) == 0; });
-    while (!pending_.empty()) {
-      const auto& [temp, place] = pending_.front();
-      if (::rename(temp.c_str(), place.c_str()) != 0) throw WriteError(place);
+  if (pending_.empty()) return;
+  // Only these files and their folder are flushed, not the file system.
+  for (Pending& p : pending_) {
+    const bool synced = ::fdatasync(p.fd) == 0;
+    if (!synced) throw WriteError(p.place);
+  }
+  std::vector<Pending> done;
+  done.reserve(pending_.size());
+  while (!pending_.empty()) {
+    Pending& p = pending_.front();
+    ::close(p.fd);
+    p.fd = -1;
+    if (::rename(p.temp.c_str(), p.place.c_str()) != 0) {
+      ::unlink(p.temp.c_str());
       pending_.erase(pending_.begin());
+      SyncFolder(folder_);
+      for (const Pending& d : done) d.placed();
+      throw WriteError(folder_);
     }
-    WithFolder(folder_, [](int fd) { return ::fsync(fd) == 0; });
+    done.push_back(std::move(p));
+    pending_.erase(pending_.begin());
   }
-  if (mark_) {
-    store_mark_(*mark_);
-    mark_.reset();
+  SyncFolder(folder_);
+  for (const Pending& d : done) d.placed();
+  if (committed_) committed_();
+}
+
+void DataFileBatch::RemoveLeftovers(const std::string& folder) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
+  while (dirent* e = ::readdir(dir)) {
+    const std::string_view name = e->d_name;
+    if (name.substr(0, kTempPrefix.size()) == kTempPrefix && name.size() == kTempPrefix.size() + 6)
+      ::unlink(JoinPath(folder, name).c_str());
   }
+  ::closedir(dir);
 }
 
 }  // namespace sm
