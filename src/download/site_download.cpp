@@ -84,6 +84,11 @@ std::string TSiteDownload::ExistingSpelling(const std::string& path) {
   return is_new ? path : folder + spelt->second;
 }
 
+bool TSiteDownload::HasLocal(const std::string& folder, const std::string& name) {
+  const std::string spelt = ExistingSpelling(JoinPath(folder, name));
+  return FileExists(spelt);
+}
+
 // One cipher per key for the whole site: deriving the key and fetching the
 // algorithms costs more than deciphering a data file.
 const TCrypt& TSiteDownload::CryptFor(const std::string& key) {
@@ -275,7 +280,7 @@ void TSiteDownload::GetNewData(TRegSite& site, DownloadState& state) {
   std::vector<const ListedDataFile*> wanted;
   for (const ListedDataFile& f : files) {
     const auto known = state.data.find(ToLowerAscii(f.file.Name));
-    const bool fetched = known != state.data.end() && known->second.whole &&
+    const bool fetched = known != state.data.end() && known->second.whole && HasLocal(site.Folder, f.file.Name) &&
                          (f.dated ? known->second.stamp == f.stamp : Truncate(f.file.Time) != live_day);
     if (!fetched) wanted.push_back(&f);
   }
