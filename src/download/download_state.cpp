@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <stdexcept>
 #include <vector>
 
 #include "core/files.h"
 #include "core/text.h"
+#include "download/headed_lines.h"
 
 namespace sm {
 namespace {
@@ -15,17 +15,6 @@ namespace {
 constexpr std::string_view kHeader = "Stallminder download state 1";
 // Far more than years of day files; a bigger file is not ours.
 constexpr int64_t kMaxStateBytes = 32 << 20;
-
-std::vector<std::string> Fields(const std::string& line) {
-  std::vector<std::string> fields(1);
-  for (char c : line) {
-    if (c == '\t')
-      fields.emplace_back();
-    else
-      fields.back() += c;
-  }
-  return fields;
-}
 
 bool ReadWhole(const std::string& word, bool& whole) {
   if (word != "whole" && word != "pending") return false;
@@ -47,13 +36,7 @@ DownloadState DownloadState::Load(const std::string& site_folder) {
   const std::string path = JoinPath(site_folder, kDownloadStateFile);
   if (!FileExists(path)) return state;
   const std::runtime_error unreadable("Cannot read the download state " + path);
-  std::error_code ec;
-  if (std::filesystem::file_size(path, ec) > static_cast<uintmax_t>(kMaxStateBytes) || ec) throw unreadable;
-  const std::vector<std::string> lines = SplitLines(ReadFileBytes(path));
-  if (lines.empty() || lines[0] != kHeader) throw unreadable;
-  for (size_t i = 1; i < lines.size(); ++i) {
-    if (lines[i].empty()) continue;
-    const std::vector<std::string> f = Fields(lines[i]);
+  for (const std::vector<std::string>& f : ReadHeadedLines(path, kHeader, kMaxStateBytes, unreadable)) {
     long long a = 0, b = 0;
     bool whole = false;
     if (f[0] == "version" && f.size() == 2 && TryParseInt(f[1], a)) {

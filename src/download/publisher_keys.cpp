@@ -2,12 +2,12 @@
 
 #include <sys/random.h>
 
-#include <filesystem>
 #include <stdexcept>
 #include <vector>
 
 #include "core/files.h"
 #include "core/text.h"
+#include "download/headed_lines.h"
 
 namespace sm {
 namespace {
@@ -45,15 +45,9 @@ std::string DefaultKeysFile(const std::string& root) {
 PublisherKeys::PublisherKeys(std::string path) : path_(std::move(path)) {
   if (!FileExists(path_)) return;
   const std::runtime_error unreadable("Cannot read the keys file " + path_);
-  std::error_code ec;
-  if (std::filesystem::file_size(path_, ec) > static_cast<uintmax_t>(kMaxKeysBytes) || ec) throw unreadable;
-  const std::vector<std::string> lines = SplitLines(ReadFileBytes(path_));
-  if (lines.empty() || lines[0] != kHeader) throw unreadable;
-  for (size_t i = 1; i < lines.size(); ++i) {
-    if (lines[i].empty()) continue;
-    const size_t tab = lines[i].find('\t');
-    if (tab == std::string::npos || tab == 0 || tab + 1 == lines[i].size()) throw unreadable;
-    keys_[ToLowerAscii(lines[i].substr(0, tab))] = lines[i].substr(tab + 1);
+  for (const std::vector<std::string>& f : ReadHeadedLines(path_, kHeader, kMaxKeysBytes, unreadable)) {
+    if (f.size() != 2 || f[0].empty() || f[1].empty()) throw unreadable;
+    keys_[ToLowerAscii(f[0])] = f[1];
   }
 }
 

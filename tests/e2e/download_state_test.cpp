@@ -235,5 +235,17 @@ TEST_F(DownloadStateTest, KeysAreDrawnPerPublisherAndKeptBesideTheTree) {
     EXPECT_EQ(e.path().string().find(".keys"), std::string::npos);
 }
 
+// A state that does not read as one is never rewritten: the site is not
+// brought up to date, and says why.
+TEST_F(DownloadStateTest, AnUnreadableStateIsLeftAlone) {
+  MakeFarm(1);
+  const std::string path = SiteDir() + "/" + kDownloadStateFile;
+  WriteFileAtomically(path, "something else\r\n");
+  const RunResult r = Download();
+  EXPECT_EQ(r.Count("Error :  Demo1 - Cannot read the download state " + path), 1);
+  EXPECT_EQ(Slurp(path), "something else\r\n");
+  EXPECT_TRUE(ListFiles(SiteDir(), "*.smd").empty());
+}
+
 }  // namespace
 }  // namespace sm::test
