@@ -32,10 +32,7 @@ DataFileBatch::~DataFileBatch() {
 }
 
 void DataFileBatch::Discard() {
-  for (const Pending& p : pending_) {
-    ::close(p.fd);
-    ::unlink(p.temp.c_str());
-  }
+  for (const Pending& p : pending_) ::unlink(p.temp.c_str());
   pending_.clear();
 }
 
@@ -50,41 +47,29 @@ void DataFileBatch::Add(const std::string& path, const std::string& bytes, std::
     done += static_cast<size_t>(n);
   }
   ::fchmod(fd, 0644);
-  if (done != bytes.size()) {
-    ::close(fd);
+  if (::close(fd) != 0 || done != bytes.size()) {
     ::unlink(temp.c_str());
     throw WriteError(path);
   }
-  // The disk starts on it now; the commit only waits for what is left.
-  ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
-  pending_.push_back({fd, std::move(temp), path, std::move(placed)});
+  pending_.push_back({std::move(temp), path, std::move(placed)});
   if (pending_.size() >= files_per_commit_) Commit();
 }
 
 void DataFileBatch::Commit() {
   if (pending_.empty()) return;
-  // Only these files and their folder are flushed, not the file system.
-  for (Pending& p : pending_) {
-    const bool synced = ::fdatasync(p.fd) == 0;
-    if (!synced) throw WriteError(p.place);
-  }
   std::vector<Pending> done;
   done.reserve(pending_.size());
   while (!pending_.empty()) {
     Pending& p = pending_.front();
-    ::close(p.fd);
-    p.fd = -1;
     if (::rename(p.temp.c_str(), p.place.c_str()) != 0) {
       ::unlink(p.temp.c_str());
       pending_.erase(pending_.begin());
-      SyncFolder(folder_);
       for (const Pending& d : done) d.placed();
       throw WriteError(folder_);
     }
     done.push_back(std::move(p));
     pending_.erase(pending_.begin());
   }
-  SyncFolder(folder_);
   for (const Pending& d : done) d.placed();
   if (committed_) committed_();
 }

@@ -1,9 +1,10 @@
 // Data files written in batches: each whole file goes to a temporary file
-// in the site folder; a commit flushes those files, renames them all into
-// place, syncs the folder, and only then reports each file as placed and
-// the batch as committed. So a crash leaves each file absent or whole and
-// the download state never ahead of what is on disk, at one wait for the
-// disk per batch instead of two per file.
+// in the site folder; a commit renames them all into place and only then
+// reports each file as placed and the batch as committed (the download
+// state, written durably, is saved then). The data files themselves are not
+// waited for on the disk: the state records each file's size, and a file a
+// crash lost or cut short is fetched again by the next run. Waiting for
+// every file would cost more than fetching it.
 #pragma once
 
 #include <functional>
@@ -31,7 +32,6 @@ class DataFileBatch {
 
  private:
   struct Pending {
-    int fd;
     std::string temp, place;
     std::function<void()> placed;
   };

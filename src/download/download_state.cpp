@@ -37,14 +37,15 @@ DownloadState DownloadState::Load(const std::string& site_folder) {
   if (!FileExists(path)) return state;
   const std::runtime_error unreadable("Cannot read the download state " + path);
   for (const std::vector<std::string>& f : ReadHeadedLines(path, kHeader, kMaxStateBytes, unreadable)) {
-    long long a = 0, b = 0;
+    long long a = 0, b = 0, c = 0;
     bool whole = false;
     if (f[0] == "version" && f.size() == 2 && TryParseInt(f[1], a)) {
       state.site_version = static_cast<int>(std::clamp<long long>(a, kSiteFilesForced, 1000000000));
     } else if (f[0] == "site" && f.size() == 3 && ReadWhole(f[2], whole)) {
       state.site_files[ToLowerAscii(f[1])] = whole;
-    } else if (f[0] == "data" && f.size() == 5 && TryParseInt(f[2], a) && TryParseInt(f[3], b) && ReadWhole(f[4], whole)) {
-      state.data[ToLowerAscii(f[1])] = {{a, b}, whole};
+    } else if (f[0] == "data" && f.size() == 6 && TryParseInt(f[2], a) && TryParseInt(f[3], b) &&
+               TryParseInt(f[4], c) && ReadWhole(f[5], whole)) {
+      state.data[ToLowerAscii(f[1])] = {{a, b}, whole, c};
     } else {
       throw unreadable;
     }
@@ -59,7 +60,7 @@ void DownloadState::Save(const std::string& site_folder) const {
   for (const auto& [name, whole] : site_files) text += "site\t" + name + "\t" + Word(whole) + "\r\n";
   for (const auto& [name, file] : data)
     text += "data\t" + name + "\t" + std::to_string(file.stamp.size) + "\t" + std::to_string(file.stamp.minutes) + "\t" +
-            Word(file.whole) + "\r\n";
+            std::to_string(file.local_size) + "\t" + Word(file.whole) + "\r\n";
   WriteFileAtomically(JoinPath(site_folder, kDownloadStateFile), text);
 }
 

@@ -30,6 +30,9 @@ struct FileStamp {
 struct FetchedFile {
   FileStamp stamp;
   bool whole = false;  // false: pending, fetched again by the next run
+  // The size of the local file it became; -1 not known. A local file of
+  // another size (a crash lost it, the user changed it) is fetched again.
+  int64_t local_size = -1;
 };
 
 class DownloadState {

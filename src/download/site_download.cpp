@@ -84,9 +84,10 @@ std::string TSiteDownload::ExistingSpelling(const std::string& path) {
   return is_new ? path : folder + spelt->second;
 }
 
-bool TSiteDownload::HasLocal(const std::string& folder, const std::string& name) {
-  const std::string spelt = ExistingSpelling(JoinPath(folder, name));
-  return FileExists(spelt);
+bool TSiteDownload::HasLocal(const std::string& folder, const std::string& name, int64_t size) {
+  std::error_code ec;
+  const auto local = std::filesystem::file_size(ExistingSpelling(JoinPath(folder, name)), ec);
+  return !ec && (size < 0 || static_cast<int64_t>(local) == size);
 }
 
 // One cipher per key for the whole site: deriving the key and fetching the
@@ -268,7 +269,7 @@ void TSiteDownload::GetNewData(TRegSite& site, DownloadState& state) {
       std::error_code ec;
       const auto size = std::filesystem::file_size(local, ec);
       if (ec || (f.dated && !SizeFits(f.stamp.size, static_cast<int64_t>(size)))) continue;
-      state.data[ToLowerAscii(f.file.Name)] = {f.stamp, true};
+      state.data[ToLowerAscii(f.file.Name)] = {f.stamp, true, static_cast<int64_t>(size)};
     }
   }
   // A listing without sizes and dates cannot show a day file growing: the
@@ -280,7 +281,8 @@ void TSiteDownload::GetNewData(TRegSite& site, DownloadState& state) {
   std::vector<const ListedDataFile*> wanted;
   for (const ListedDataFile& f : files) {
     const auto known = state.data.find(ToLowerAscii(f.file.Name));
-    const bool fetched = known != state.data.end() && known->second.whole && HasLocal(site.Folder, f.file.Name) &&
+    const bool fetched = known != state.data.end() && known->second.whole &&
+                         HasLocal(site.Folder, f.file.Name, known->second.local_size) &&
                          (f.dated ? known->second.stamp == f.stamp : Truncate(f.file.Time) != live_day);
     if (!fetched) wanted.push_back(&f);
   }
@@ -310,9 +312,10 @@ void TSiteDownload::GetNewData(TRegSite& site, DownloadState& state) {
       continue;
     }
     const std::string target = ExistingSpelling(JoinPath(site.Folder, f->file.Name));
-    batch.Add(target, *plain, [this, &site, &state, key, target, f] {
+    const auto size = static_cast<int64_t>(plain->size());
+    batch.Add(target, *plain, [this, &site, &state, key, target, f, size] {
       Placed(site, target, f->file.Name);
-      state.data[key] = {f->stamp, true};
+      state.data[key] = {f->stamp, true, size};
     });
   }
   batch.Commit();

@@ -82,8 +82,9 @@ class TSiteDownload {
   void StoreMark(TRegSite& site, const DownloadState& state);
   std::string DisplayName(const TRegSite& site) const;
   std::string ExistingSpelling(const std::string& path);
-  // A file of that name (in any letter case) is in the folder.
-  bool HasLocal(const std::string& folder, const std::string& name);
+  // A file of that name (in any letter case) is in the folder, of `size`
+  // bytes unless that is -1.
+  bool HasLocal(const std::string& folder, const std::string& name, int64_t size);
   const TCrypt& CryptFor(const std::string& key);
   // A plain name from the listing that may become a local file; a refused
   // one is reported and logged as failed.

@@ -247,5 +247,19 @@ TEST_F(DownloadStateTest, AnUnreadableStateIsLeftAlone) {
   EXPECT_TRUE(ListFiles(SiteDir(), "*.smd").empty());
 }
 
+// A data file a crash cut short, or one the user removed, is fetched again.
+TEST_F(DownloadStateTest, ALocalFileOfAnotherSizeOrNoneIsFetchedAgain) {
+  MakeFarm(2);
+  ASSERT_EQ(Download().error, "");
+  const std::vector<std::string> days = ListFiles(SiteDir(), "*.smd");
+  ASSERT_GE(days.size(), 2u);
+  WriteFileAtomically(SiteDir() + "/" + days[0], "");
+  DeleteFile(SiteDir() + "/" + days[1]);
+  const RunResult r = Download();
+  EXPECT_EQ(r.Count("Downloaded : " + days[0]), 1);
+  EXPECT_EQ(r.Count("Downloaded : " + days[1]), 1);
+  EXPECT_EQ(Differences(), std::vector<std::string>{});
+}
+
 }  // namespace
 }  // namespace sm::test
