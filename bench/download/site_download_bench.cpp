@@ -29,6 +29,7 @@
 #include "download/http_client.h"
 #include "download/name_scrambler.h"
 #include "download/secure.h"
+#include "download/publisher_keys.h"
 #include "download/server_publish.h"
 #include "site/site_list.h"
 #include "bench_sites.h"
@@ -171,7 +172,8 @@ int main(int argc, char** argv) {
   std::vector<std::string> enciphered;
   for (const std::string& name : data) enciphered.push_back(sm::ReadFileBytes(data_dir + sm::ScrambleName(name)));
   const auto decipher_start = std::chrono::steady_clock::now();
-  const sm::TCrypt crypt(sm::PublishedDataKey(kSite));
+  bool drawn = false;
+  const sm::TCrypt crypt(sm::PublisherKeys(sm::DefaultKeysFile(root)).KeyFor(kSite, drawn));
   size_t plain_bytes = 0;
   for (const std::string& e : enciphered) plain_bytes += crypt.DecryptChecked(e).size();
   const double decipher =

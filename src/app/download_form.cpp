@@ -97,31 +97,53 @@ TDownloadForm::TDownloadForm(QWidget* parent, bool http_diagnostics) : QDialog(p
   connect(CancelBtn, &QPushButton::clicked, this, [this] { CancelBtnClick(); });
 }
 
-void TDownloadForm::Execute(const std::function<void()>& run, const std::function<void()>& cancel) {
+bool TDownloadForm::Execute(const std::function<std::string()>& run, const std::function<void()>& cancel) {
   cancel_ = cancel;
   cancelled_ = false;
+  failed_ = false;
+  CancelBtn->setText("Cancel");
   SiteLbl->clear();
   lblHTTP->clear();
   StatusPanel2->clear();
   lblSpots->Reset();
-  std::exception_ptr error;
   // The run starts once the window shows; it lets window messages run while
   // it waits, so Cancel and the timers work.
   QTimer::singleShot(0, this, [&] {
+    std::string failure;
     try {
-      run();
+      failure = run();
+    } catch (const std::exception& e) {
+      failure = e.what();
     } catch (...) {
-      error = std::current_exception();
+      failure = "unknown error";
     }
     StopTimers();
-    accept();
+    if (failure.empty())
+      accept();
+    else
+      ShowFailure(failure);
   });
   exec();
   cancel_ = nullptr;
-  if (error) std::rethrow_exception(error);
+  return !failed_;
+}
+
+// The reason stays in the window until the user has read it.
+void TDownloadForm::ShowFailure(const std::string& reason) {
+  failed_ = true;
+  SiteLbl->setWordWrap(true);
+  SiteLbl->setText(QString::fromStdString("Download failed: " + reason));
+  StatusPanel0->setText("Download failed");
+  ProgressBar1->setVisible(false);
+  CancelBtn->setText("Close");
+  adjustSize();
 }
 
 void TDownloadForm::CancelBtnClick() {
+  if (failed_) {
+    accept();
+    return;
+  }
   if (cancelled_) return;
   cancelled_ = true;
   if (cancel_) cancel_();

@@ -2,7 +2,8 @@
 // HTTP line (with download diagnostics), a status bar with the status text,
 // the transfer's progress bar and the elapsed time, a strip of squares that
 // shows activity, and Cancel. The run starts as soon as the window is shown
-// and the window closes itself when the run is over.
+// and the window closes itself when the run is over, unless it failed: then
+// it tells why and stays until the user closes it.
 #pragma once
 
 #include <QDialog>
@@ -44,9 +45,10 @@ class TDownloadForm : public QDialog, public DownloadView {
   TDownloadForm(QWidget* parent, bool http_diagnostics);
 
   // Shows the window modally and runs `run` once it is shown; `cancel` is
-  // what Cancel does. What the run throws comes out of Execute after the
-  // window has closed.
-  void Execute(const std::function<void()>& run, const std::function<void()>& cancel);
+  // what Cancel does. `run` answers why it failed (empty when it did not);
+  // what it throws counts as such a reason. A failed run's reason stays in
+  // the window, whose Cancel becomes Close. True when the run went well.
+  bool Execute(const std::function<std::string()>& run, const std::function<void()>& cancel);
 
   // DownloadView.
   void ShowMessage(const std::string& text) override;
@@ -73,11 +75,13 @@ class TDownloadForm : public QDialog, public DownloadView {
  private:
   void CancelBtnClick();
   void ShowElapsed();
+  void ShowFailure(const std::string& reason);
 
   std::function<void()> cancel_;
   QElapsedTimer timer_start_;
   bool transferring_ = false;
   bool cancelled_ = false;
+  bool failed_ = false;
 };
 
 }  // namespace sm

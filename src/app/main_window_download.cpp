@@ -32,6 +32,17 @@ class DialUpStatusRoute {
   TMNRas& ras_;
 };
 
+// Why a run failed, for the window to keep showing; empty when it went
+// well or was cancelled.
+std::string RunOutcome(TDownloadRun& run) {
+  run.Run();
+  if (run.Cancelled()) return {};
+  if (!run.ServerReached() && !run.Problems().empty()) return "no download server answered.";
+  std::string text;
+  for (const std::string& problem : run.Problems()) text += "\n" + problem;
+  return text.empty() ? text : "not up to date:" + text;
+}
+
 }  // namespace
 
 void MainWindow::CreateDownloadServices() { ctx_.download = sm::CreateDownloadServices(ctx_); }
@@ -51,7 +62,7 @@ bool MainWindow::DownloadServerSet() {
 
 void MainWindow::FileDownload1Execute() {
   if (!DownloadServerSet()) return;
-  TSelectDownloadSitesDlg dialog(this);
+  TSelectDownloadSitesDlg dialog(this, ctx_.ui);
   if (dialog.Execute(RegisteredSites()) == QDialog::Accepted) DownloadData1Click();
 }
 
@@ -74,7 +85,7 @@ void MainWindow::DownloadData1Click() {
       DownloadServices& services = *ctx_.download;
       TDownloadRun run(ctx_, *ctx_.http, log, form, RegisteredSites(), *services.secure, services.ras.get());
       DialUpStatusRoute route(*services.ras, run, form);
-      form.Execute([&] { run.Run(); }, [&] { run.Cancel(); });
+      form.Execute([&] { return RunOutcome(run); }, [&] { run.Cancel(); });
       update_started = run.UpdateStarted();
     }
     if (update_started) {

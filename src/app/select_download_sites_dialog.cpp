@@ -11,7 +11,7 @@
 
 namespace sm {
 
-TSelectDownloadSitesDlg::TSelectDownloadSitesDlg(QWidget* parent) : QDialog(parent) {
+TSelectDownloadSitesDlg::TSelectDownloadSitesDlg(QWidget* parent, UiHost& ui) : QDialog(parent), ui_(ui) {
   setObjectName("SelectDownloadSitesDlg");
   setWindowTitle("Select Sites for Download");
   CheckListBox1 = new QListWidget(this);
@@ -72,11 +72,13 @@ void TSelectDownloadSitesDlg::buttOkClick() {
     if (ticked && cbForceData->isChecked()) SetVersion(site, -1);
     any = any || ticked;
   }
-  // Nothing ticked: no download, as if cancelled.
-  if (any)
+  if (any) {
     accept();
-  else
-    reject();
+    return;
+  }
+  // Nothing ticked: no download, as if cancelled, and said so.
+  ui_.ShowMessage("Nothing selected", MessageKind::Information, kButtonOk);
+  reject();
 }
 
 }  // namespace sm

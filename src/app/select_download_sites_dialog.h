@@ -1,12 +1,13 @@
 // "Select Sites for Download": the user ticks the registered sites to
 // download and may force their site files to be fetched again. OK stores
-// every site's tick; with nothing ticked it acts as Cancel, so no download
-// starts.
+// every site's tick; with nothing ticked it says "Nothing selected" and
+// acts as Cancel, so no download starts.
 #pragma once
 
 #include <QDialog>
 #include <vector>
 
+#include "core/ui_host.h"
 #include "site/reg_site.h"
 
 class QCheckBox;
@@ -17,7 +18,8 @@ namespace sm {
 
 class TSelectDownloadSitesDlg : public QDialog {
  public:
-  explicit TSelectDownloadSitesDlg(QWidget* parent);
+  // `ui` tells the user what OK did not do.
+  TSelectDownloadSitesDlg(QWidget* parent, UiHost& ui);
 
   // Fills the list from the sites (in the main window's order) and shows
   // the dialog modally; Accepted only when at least one site was ticked.
@@ -36,6 +38,7 @@ class TSelectDownloadSitesDlg : public QDialog {
   void buttOkClick();
   void TickAll(bool ticked);
 
+  UiHost& ui_;
   std::vector<TRegSite*> sites_;  // one per row, not owned
 };
 

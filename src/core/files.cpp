@@ -45,8 +45,12 @@ void WriteOpenedFile(int fd, std::string_view bytes, const std::string& path) {
   }
 }
 
-// Temporary files of a target are "." + name + "." + six characters.
+// Temporary files of a target are "." + stem + "." + six characters, the
+// stem being the name cut short so the whole stays within 255 bytes.
+std::string_view TemporaryStem(std::string_view name) { return name.substr(0, 200); }
+
 bool IsTemporaryOf(std::string_view entry, std::string_view name) {
+  name = TemporaryStem(name);
   return entry.size() == name.size() + 8 && entry[0] == '.' && entry.substr(1, name.size()) == name &&
          entry[name.size() + 1] == '.';
 }
@@ -139,7 +143,7 @@ std::vector<std::string> ReadLines(const std::string& path) { return SplitLines(
 
 AtomicFileWriter::AtomicFileWriter(std::string path, unsigned mode) : path_(std::move(path)), mode_(mode) {
   std::string folder = FolderOf(path_);
-  temp_ = (folder.empty() ? std::string("./") : folder) + "." + FileNameOf(path_) + ".XXXXXX";
+  temp_ = (folder.empty() ? std::string("./") : folder) + "." + std::string(TemporaryStem(FileNameOf(path_))) + ".XXXXXX";
   fd_ = ::mkstemp(temp_.data());
   if (fd_ < 0) throw FileError("Cannot write", path_);
 }

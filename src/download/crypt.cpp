@@ -82,7 +82,9 @@ std::string TCrypt::DecryptChecked(std::string enciphered) const {
   enciphered.resize(cipher_size);
   rc2_->Decrypt(reinterpret_cast<unsigned char*>(enciphered.data()), cipher_size);
   const size_t padding = PaddingSize(reinterpret_cast<const unsigned char*>(enciphered.data()), cipher_size);
-  if (padding == 0 || plain_size != cipher_size - padding) throw CryptError("Crypt error: wrong key or damaged file");
+  // The length field may keep fewer bytes than the padding leaves; it wins,
+  // as the format says. More than that is a wrong key or a damaged file.
+  if (padding == 0 || plain_size > cipher_size - padding) throw CryptError("Crypt error: wrong key or damaged file");
   enciphered.resize(plain_size);
   return enciphered;
 }

@@ -43,9 +43,10 @@ class TCrypt {
   // message starting with `error_prefix`) a file shorter than the trailer,
   // a ciphertext of partial blocks and an L beyond the ciphertext.
   std::string DecryptBytes(std::string enciphered, std::string_view error_prefix = "Crypt error") const;
-  // The same, and the padding must check out with L the bytes before it:
-  // how a file deciphered with a wrong key is told apart. Throws CryptError
-  // "Crypt error: wrong key or damaged file" otherwise.
+  // The same, and the padding must check out with L at most the bytes
+  // before it (the first L are kept): how a file deciphered with a wrong
+  // key is told apart. Throws CryptError "Crypt error: wrong key or damaged
+  // file" otherwise.
   std::string DecryptChecked(std::string enciphered) const;
   // Writes the plain file whole or not at all, replacing any file there.
   void DecryptFile(const std::string& enciphered_path, const std::string& plain_path) const;

@@ -9,8 +9,8 @@
 namespace sm {
 namespace {
 
-// libcurl does not take a smaller receive buffer.
-constexpr long kReceiveBufferSize = 1024;
+// Whole data files in a few reads; progress events still come per read.
+constexpr long kReceiveBufferSize = 64 * 1024;
 
 template <typename T>
 void SetOption(CURL* curl, CURLoption option, T value) {
@@ -87,13 +87,14 @@ CurlGet::~CurlGet() {
   closing_ = true;  // the handle closes its connections as it goes
 }
 
-CurlGet::Result CurlGet::Get(const std::string& url, const HttpSettings& settings) {
+CurlGet::Result CurlGet::Get(const std::string& url, const HttpSettings& settings, int64_t time_limit_ms) {
   SetOption(curl_.get(), CURLOPT_URL, url.c_str());
-  SetOption(curl_.get(), CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(settings.read_timeout_ms));
+  const long limit = static_cast<long>(std::clamp<int64_t>(time_limit_ms, 1, 1L << 30));
+  SetOption(curl_.get(), CURLOPT_CONNECTTIMEOUT_MS, std::min<long>(settings.read_timeout_ms, limit));
   // Nothing received for the read time-out (whole seconds) ends the request.
   SetOption(curl_.get(), CURLOPT_LOW_SPEED_LIMIT, 1L);
   SetOption(curl_.get(), CURLOPT_LOW_SPEED_TIME, static_cast<long>(std::max(1, (settings.read_timeout_ms + 999) / 1000)));
-  SetOption(curl_.get(), CURLOPT_TIMEOUT_MS, static_cast<long>(settings.WholeTransferMs()));
+  SetOption(curl_.get(), CURLOPT_TIMEOUT_MS, limit);
   SetOption(curl_.get(), CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(settings.max_body_bytes));
   // An empty proxy also keeps the environment's proxy variables out.
   SetOption(curl_.get(), CURLOPT_PROXY, settings.proxy_server.c_str());
@@ -116,6 +117,7 @@ CurlGet::Result CurlGet::Get(const std::string& url, const HttpSettings& setting
     result.completed = true;
     curl_easy_getinfo(curl_.get(), CURLINFO_RESPONSE_CODE, &result.status);
   } else {
+    result.timed_out = rc == CURLE_OPERATION_TIMEDOUT;
     result.error = body_too_large_ || rc == CURLE_FILESIZE_EXCEEDED
                        ? "Http: body longer than " + std::to_string(settings.max_body_bytes) + " bytes"
                        : (error[0] ? std::string(error) : std::string(curl_easy_strerror(rc)));

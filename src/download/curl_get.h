@@ -30,6 +30,7 @@ class CurlGet {
     bool completed = false;  // a whole response arrived, whatever its status
     long status = 0;         // the response's status when completed
     std::string error;       // why not, when not completed
+    bool timed_out = false;  // the time limit or the read time-out ended it
     std::string body;
   };
 
@@ -39,9 +40,9 @@ class CurlGet {
   CurlGet& operator=(const CurlGet&) = delete;
 
   // Redirects are not followed; only http and https are spoken. The read
-  // time-out ends a request that receives nothing for that long, the whole
-  // transfer time bounds it in all, and a body over the cap fails it.
-  Result Get(const std::string& url, const HttpSettings& settings);
+  // time-out ends a request that receives nothing for that long,
+  // `time_limit_ms` bounds it in all, and a body over the cap fails it.
+  Result Get(const std::string& url, const HttpSettings& settings, int64_t time_limit_ms);
 
  private:
   struct Hooks;  // libcurl's callbacks

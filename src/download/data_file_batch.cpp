@@ -1,10 +1,10 @@
 #include "download/data_file_batch.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <stdexcept>
 
 #include "core/files.h"
@@ -12,34 +12,33 @@
 namespace sm {
 namespace {
 
-std::runtime_error WriteError(const std::string& path) { return std::runtime_error("Cannot write " + path); }
+// Short and fixed, whatever the file's name: a name of 255 bytes still has
+// a temporary name, and leftovers are known by it.
+constexpr std::string_view kTempPrefix = ".smdl-";
 
-// Runs `body` on an open descriptor of `path` and closes it.
-template <typename Body>
-void WithFolder(const std::string& folder, Body body) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) throw WriteError(folder);
-  const bool ok = body(fd);
-  ::close(fd);
-  if (!ok) throw WriteError(folder);
-}
+std::runtime_error WriteError(const std::string& path) { return std::runtime_error("Cannot write " + path); }
 
 }  // namespace
 
-DataFileBatch::DataFileBatch(std::string folder, std::function<void(TDateTime)> store_mark, size_t files_per_commit)
-    : folder_(std::move(folder)), store_mark_(std::move(store_mark)), files_per_commit_(files_per_commit) {}
+DataFileBatch::DataFileBatch(std::string folder, std::function<void()> committed, size_t files_per_commit)
+    : folder_(std::move(folder)), committed_(std::move(committed)), files_per_commit_(files_per_commit) {}
 
 DataFileBatch::~DataFileBatch() {
   try {
     Commit();
   } catch (const std::exception&) {
-    for (const auto& [temp, place] : pending_) ::unlink(temp.c_str());
+    Discard();
   }
 }
 
-void DataFileBatch::Add(const std::string& path, const std::string& bytes) {
-  std::string temp = FolderOf(path) + "." + FileNameOf(path) + ".XXXXXX";
-  const int fd = ::mkstemp(temp.data());
+void DataFileBatch::Discard() {
+  for (const Pending& p : pending_) ::unlink(p.temp.c_str());
+  pending_.clear();
+}
+
+void DataFileBatch::Add(const std::string& path, const std::string& bytes, std::function<void()> placed) {
+  std::string temp = JoinPath(folder_, std::string(kTempPrefix) + "XXXXXX");
+  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) throw WriteError(path);
   size_t done = 0;
   while (done < bytes.size()) {
@@ -48,29 +47,42 @@ void DataFileBatch::Add(const std::string& path, const std::string& bytes) {
     done += static_cast<size_t>(n);
   }
   ::fchmod(fd, 0644);
-  ::close(fd);
-  if (done != bytes.size()) {
+  if (::close(fd) != 0 || done != bytes.size()) {
     ::unlink(temp.c_str());
     throw WriteError(path);
   }
-  pending_.emplace_back(std::move(temp), path);
+  pending_.push_back({std::move(temp), path, std::move(placed)});
   if (pending_.size() >= files_per_commit_) Commit();
 }
 
 void DataFileBatch::Commit() {
-  if (!pending_.empty()) {
-    WithFolder(folder_, [](int fd) { return ::syncfs(fd) == 0; });
-    while (!pending_.empty()) {
-      const auto& [temp, place] = pending_.front();
-      if (::rename(temp.c_str(), place.c_str()) != 0) throw WriteError(place);
+  if (pending_.empty()) return;
+  std::vector<Pending> done;
+  done.reserve(pending_.size());
+  while (!pending_.empty()) {
+    Pending& p = pending_.front();
+    if (::rename(p.temp.c_str(), p.place.c_str()) != 0) {
+      ::unlink(p.temp.c_str());
       pending_.erase(pending_.begin());
+      for (const Pending& d : done) d.placed();
+      throw WriteError(folder_);
     }
-    WithFolder(folder_, [](int fd) { return ::fsync(fd) == 0; });
+    done.push_back(std::move(p));
+    pending_.erase(pending_.begin());
   }
-  if (mark_) {
-    store_mark_(*mark_);
-    mark_.reset();
+  for (const Pending& d : done) d.placed();
+  if (committed_) committed_();
+}
+
+void DataFileBatch::RemoveLeftovers(const std::string& folder) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
+  while (dirent* e = ::readdir(dir)) {
+    const std::string_view name = e->d_name;
+    if (name.substr(0, kTempPrefix.size()) == kTempPrefix && name.size() == kTempPrefix.size() + 6)
+      ::unlink(JoinPath(folder, name).c_str());
   }
+  ::closedir(dir);
 }
 
 }  // namespace sm

@@ -26,6 +26,9 @@ struct ActiveDialUp {
   std::string name;
   std::string id;
   int state = kDialStateUnknown;
+  // False for a connection of another kind (wired, wireless): it is no
+  // entry to dial or hang up, but while up the network is there already.
+  bool dial_up = true;
 };
 
 class DialUpService {

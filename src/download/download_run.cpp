@@ -63,6 +63,8 @@ void TDownloadRun::ShowProgress(const std::optional<std::string>& message, const
 }
 
 void TDownloadRun::Run() {
+  problems_.clear();
+  cancelled_ = false;
   ShowProgress("Initiating Download", std::nullopt, LogMode::Message);
   http_.SetObserver(this);
   ShowProgress("Polling sites...", " ", LogMode::Message);
@@ -88,8 +90,10 @@ void TDownloadRun::Run() {
     report_due = true;
     http_.FetchCgiSources();
     DownloadSites();
-    GetNews();
+    if (!CancelRequested) GetNews();
     ShowProgress("Disconnecting from server...", " ", LogMode::Message);
+  } catch (const EFtpCancelledError&) {
+    // Cancel is what the user asked for, not a failure.
   } catch (...) {
     error = std::current_exception();
   }
@@ -105,7 +109,14 @@ void TDownloadRun::Run() {
     dial_up_->Disconnect();
   }
   if (error) std::rethrow_exception(error);
-  if (!CancelRequested) OfferUpdate();
+  try {
+    if (!CancelRequested) OfferUpdate();
+  } catch (const EFtpCancelledError&) {
+  }
+  if (CancelRequested) {
+    cancelled_ = true;
+    ShowProgress("Download cancelled", "Download cancelled", LogMode::Message);
+  }
 }
 
 void TDownloadRun::Cancel() {
@@ -143,6 +154,7 @@ void TDownloadRun::DownloadSites() {
       SelectServer(site->ServerSlot);
       site_download_.DownloadSite(*site);
     }
+    if (!site_download_.UpToDate()) problems_.push_back(ProperCase(site->Name) + ": " + site_download_.Problem());
   }
 }
 

@@ -44,14 +44,21 @@ class TDownloadRun : public DownloadProgress, public TransferObserver {
   ~TDownloadRun() override;
 
   // The whole run. Its closing steps (report, timers, hang-up) always run;
-  // an error that ended it is thrown afterwards. The update offer comes
-  // only after a run that ended well and was not cancelled.
+  // an error that ended it is thrown afterwards, except a cancellation,
+  // which ends it with "Download cancelled". The update offer comes only
+  // after a run that ended well and was not cancelled.
   void Run();
   // The Cancel button: breaks off a transfer in progress; the run stops
   // before the next site.
   void Cancel();
   // True when a newer program was started and the window should close.
   bool UpdateStarted() const { return update_started_; }
+  // After the run: the sites it could not bring up to date, each as
+  // display name + ": " + why; whether any server answered at all; whether
+  // the user cancelled it (which ends it quietly).
+  const std::vector<std::string>& Problems() const { return problems_; }
+  bool ServerReached() const { return http_.Statistics().AnswerCount > 0; }
+  bool Cancelled() const { return cancelled_; }
 
   void ShowProgress(const std::optional<std::string>& message, const std::optional<std::string>& status,
                     LogMode log) override;
@@ -100,6 +107,8 @@ class TDownloadRun : public DownloadProgress, public TransferObserver {
   TSiteDownload site_download_;
   std::vector<std::string> hosts_;
   bool update_started_ = false;
+  bool cancelled_ = false;
+  std::vector<std::string> problems_;
 };
 
 }  // namespace sm

@@ -26,6 +26,10 @@ std::chrono::milliseconds RetryPause(int attempt) {
   return std::chrono::milliseconds(std::min(1000, 100 * (attempt + 1)));
 }
 
+// Failures that may pass: no answer, a time-out and the server's own
+// trouble. Anything else (404 above all) answers the same next time.
+bool MayPass(int status) { return status == 0 || status == 408 || status / 100 == 5; }
+
 }  // namespace
 
 // Turns libcurl's callbacks into the client's events, lets window messages
@@ -177,15 +181,21 @@ void TFtpByHttp::Fetch() {
   ++statistics_.GetCount;
   if (url_.find("//") == std::string::npos) url_ = "http://" + url_;
   const int retries = std::clamp(Retries, 0, kMaxRetries);
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + std::chrono::milliseconds(settings_.WholeTransferMs());
+  const auto left = [&] {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+  };
   last_status_ = 0;
   for (int attempt = 0; attempt <= retries; ++attempt) {
     if (cancelled_) throw EFtpCancelledError();
-    Attempt();
+    if (attempt > 0 && left() <= 0) break;
+    Attempt(std::max<int64_t>(1, left()));
     observer.OnGetAttempt(url_, last_status_, attempt);
     if (last_status_ == 408) ++statistics_.TimeoutCount;
-    if (last_status_ != 0 && last_status_ != 408 && last_status_ != 504) break;
+    if (last_status_ / 100 == 2 || !MayPass(last_status_)) break;
     ++statistics_.RetryCount;
-    if (attempt < retries) events_->Pause(RetryPause(attempt));
+    if (attempt < retries) events_->Pause(std::min(RetryPause(attempt), std::chrono::milliseconds(std::max<int64_t>(0, left()))));
   }
   // A transfer broken off by Cancel on its last attempt is a cancellation
   // too, not a server failure.
@@ -198,19 +208,29 @@ void TFtpByHttp::Fetch() {
   statistics_.BytesTotal += static_cast<int64_t>(buffer_.size());
 }
 
-void TFtpByHttp::Attempt() {
+void TFtpByHttp::Attempt(int64_t time_limit_ms) {
   buffer_.clear();
   events_->BeginAttempt();
-  CurlGet::Result result = curl_->Get(url_, settings_);
+  CurlGet::Result result = curl_->Get(url_, settings_, time_limit_ms);
   events_->EndAttempt();
-  // Like the client the program was made for, any answer that is not 2xx
-  // counts as a failed attempt with status 0; the error keeps the number.
-  if (result.completed && result.status / 100 == 2) {
+  if (result.completed) {
+    ++statistics_.AnswerCount;
     last_status_ = static_cast<int>(result.status);
-    buffer_ = std::move(result.body);
   } else {
     last_status_ = 0;
-    last_error_ = result.completed ? HttpGetErrorText(static_cast<int>(result.status)) : result.error;
+  }
+  if (last_status_ / 100 == 2) {
+    buffer_ = std::move(result.body);
+    return;
+  }
+  if (result.completed) {
+    last_error_ = HttpGetErrorText(last_status_);
+    const std::string text = HttpStatusText(last_status_);
+    failure_reason_ = std::to_string(last_status_) + (text.empty() ? "" : " " + text);
+  } else {
+    last_error_ = result.error;
+    failure_reason_ = result.timed_out ? "timed out after " + std::to_string((settings_.WholeTransferMs() + 999) / 1000) + " s"
+                                       : result.error;
   }
 }
 

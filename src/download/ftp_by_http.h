@@ -36,7 +36,8 @@ class EHttpServerError : public std::runtime_error {
 
 struct TransferStatistics {
   int GetCount = 0;      // fetches started
-  int RetryCount = 0;    // attempts that ended with status 0, 408 or 504
+  int RetryCount = 0;    // attempts that ended without an answer, with 408 or with 5xx
+  int AnswerCount = 0;   // attempts the server answered, whatever the status
   int ErrorCount = 0;    // fetches that ended without a 2xx status
   int TimeoutCount = 0;  // attempts that ended with status 408
   int64_t BytesTotal = 0;  // body bytes of the successful fetches
@@ -86,8 +87,12 @@ class TFtpByHttp {
   const std::string& Url() const { return url_; }
   bool Cancelled() const { return cancelled_; }
   const std::string& Buffer() const { return buffer_; }  // body of the last successful fetch
+  // The status of the last attempt; 0 when it got no answer.
   int LastStatus() const { return last_status_; }
   const std::string& LastError() const { return last_error_; }
+  // Why the last fetch failed, briefly: "404 Not Found", "timed out after
+  // 20 s", or what the connection said.
+  const std::string& FailureReason() const { return failure_reason_; }
   const TransferStatistics& Statistics() const { return statistics_; }
   const THTMLDir& Listing() const { return listing_; }
 
@@ -95,7 +100,9 @@ class TFtpByHttp {
   // empty for none.
   std::string IndexPage;
   // Repeat attempts after the first (at most kMaxRetries are made), each
-  // after a short pause that grows with the attempts.
+  // after a short pause that grows with the attempts. Only a failure that
+  // may pass is repeated: no answer, 408 or 5xx; and only within the
+  // fetch's whole-time bound.
   int Retries = 5;
 
  private:
@@ -105,7 +112,7 @@ class TFtpByHttp {
   std::optional<std::string> CgiSourceUrl(const std::string& source) const;
   // Fetches url_ into buffer_ with retries; throws on failure.
   void Fetch();
-  void Attempt();
+  void Attempt(int64_t time_limit_ms);
   void ListFrom(const std::string& url);
 
   const Clock& clock_;
@@ -116,7 +123,7 @@ class TFtpByHttp {
   std::string buffer_;
   bool cancelled_ = false;
   int last_status_ = 0;
-  std::string last_error_;
+  std::string last_error_, failure_reason_;
   TransferStatistics statistics_;
   THTMLDir listing_;
 };

@@ -18,6 +18,7 @@ struct THTMLDirEntry {
   bool IsDirectory = false;
   int64_t Size = 0;        // 0 when the listing shows none
   TDateTime Modified = 0;  // today at 00:00 when the listing shows none
+  bool Dated = false;      // the listing showed a date and time (and so a size)
 };
 
 class THTMLDir {

@@ -21,6 +21,7 @@ HttpSettings HttpSettings::Read(const TIniReg& settings) {
 
 int64_t HttpSettings::WholeTransferMs() const {
   constexpr int64_t kSlowestBytesPerSecond = 16 * 1024;
+  if (max_body_bytes <= kMaxBodyBytes) return read_timeout_ms;
   return read_timeout_ms + max_body_bytes * 1000 / kSlowestBytesPerSecond;
 }
 

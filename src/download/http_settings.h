@@ -27,9 +27,10 @@ struct HttpSettings {
   // From HTTPTimeOut (seconds), HTTPGetRetries and the Proxy... values.
   static HttpSettings Read(const TIniReg& settings);
 
-  // The longest an attempt may take in all: the read time-out plus the
-  // size cap at a slow but honest rate, so a server that trickles a byte
-  // now and then cannot hold a fetch for ever.
+  // The longest a fetch may take in all, its retries included: the read
+  // time-out, so a server that trickles a byte now and then costs no more
+  // than one that says nothing. A cap beyond the data files' (the program
+  // update) adds that cap at a slow but honest rate.
   int64_t WholeTransferMs() const;
 };
 

@@ -59,10 +59,14 @@ void TMNRas::RefreshEntries() {
 
 void TMNRas::RefreshConnections() {
   Entries.assign(entries_.size(), TRasEntry{});
-  ActiveCount = ConnectedCount = 0;
+  ActiveCount = ConnectedCount = OtherConnectedCount = 0;
   std::optional<std::vector<ActiveDialUp>> active = service_.ListConnections();
   if (!active) return;
   for (const ActiveDialUp& connection : *active) {
+    if (!connection.dial_up) {
+      if (connection.state == kDialStateConnected) ++OtherConnectedCount;
+      continue;
+    }
     const int i = IndexOf(connection.name);
     if (i < 0) continue;
     TRasEntry& entry = Entries[static_cast<size_t>(i)];
@@ -97,7 +101,7 @@ void TMNRas::Connect() {
   ConnectedBefore = ConnectedCount;
   const int a = IndexOf(EntryName);
   DialledEntry = -1;
-  if (!Enabled || ConnectedCount > 0 || a < 0) return;
+  if (!Enabled || ConnectedCount > 0 || OtherConnectedCount > 0 || a < 0) return;
   DialledEntry = a;
   const auto state = [&] { return Entries[static_cast<size_t>(a)].State; };
   // A dial that cannot start has nothing to wait for.

@@ -35,6 +35,7 @@ class TMNRas : public DialUpConnection {
   std::vector<TRasEntry> Entries;
   int ActiveCount = 0;
   int ConnectedCount = 0;
+  int OtherConnectedCount = 0;  // other kinds of connection up: the network is there, nothing is dialled
   int DialledEntry = -1;
   int ConnectedBefore = 0;
   bool Enabled = false;

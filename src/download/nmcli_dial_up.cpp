@@ -21,6 +21,11 @@ std::optional<std::vector<std::vector<std::string>>> Rows(const std::string& nmc
   return rows;
 }
 
+// The kinds of connection that dial: modems, phones and PPP over Ethernet.
+bool IsDialUpType(const std::string& type) {
+  return type == "gsm" || type == "cdma" || type == "bluetooth" || type == "pppoe";
+}
+
 }  // namespace
 
 std::vector<std::string> SplitTerseLine(const std::string& line) {
@@ -49,7 +54,7 @@ std::optional<std::vector<DialUpEntry>> NmcliDialUpService::ListEntries() {
   if (!rows) return std::nullopt;
   std::vector<DialUpEntry> entries;
   for (const auto& r : *rows)
-    if (r.size() >= 3 && r[2] != "loopback") entries.push_back({r[0], r[1]});
+    if (r.size() >= 3 && IsDialUpType(r[2])) entries.push_back({r[0], r[1]});
   return entries;
 }
 
@@ -58,7 +63,7 @@ std::optional<std::vector<ActiveDialUp>> NmcliDialUpService::ListConnections() {
   if (!rows) return std::nullopt;
   std::vector<ActiveDialUp> active;
   for (const auto& r : *rows)
-    if (r.size() >= 4) active.push_back({r[0], r[1], DialStateOf(r[3])});
+    if (r.size() >= 4 && r[2] != "loopback") active.push_back({r[0], r[1], DialStateOf(r[3]), IsDialUpType(r[2])});
   return active;
 }
 

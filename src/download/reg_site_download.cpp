@@ -1,6 +1,8 @@
 #include "download/reg_site_download.h"
 
 #include "core/comma_text.h"
+#include "core/files.h"
+#include "download/download_state.h"
 #include "download/name_scrambler.h"
 
 namespace sm {
@@ -10,7 +12,19 @@ void SetDownload(TRegSite& site, bool download) {
   site.settings->WriteBool("Download", download);
 }
 
-void SetVersion(TRegSite& site, int version) { site.Version = version; }
+void SetVersion(TRegSite& site, int version) {
+  site.Version = version;
+  if (version != -1 || !DirectoryExists(site.Folder)) return;
+  // Kept with the site, so a run that fails on them fetches them again.
+  try {
+    DownloadState state = DownloadState::Load(site.Folder);
+    state.site_version = kSiteFilesForced;
+    state.site_files.clear();
+    state.Save(site.Folder);
+  } catch (const std::exception&) {
+    // An unreadable state stays as it is; the download reports it.
+  }
+}
 
 std::string ReportText(const TRegSite& site) {
   if (site.Stage <= 0) return {};

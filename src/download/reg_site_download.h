@@ -10,8 +10,9 @@ namespace sm {
 
 // Sets Download and stores it as the site's "Download" value.
 void SetDownload(TRegSite& site, bool download);
-// The known site-files version, in memory; -1 makes the next download
-// fetch the site files again.
+// The known site-files version, in memory; -1 makes the download fetch
+// the site files again until each has arrived whole (kept in the site's
+// download state).
 void SetVersion(TRegSite& site, int version);
 // Empty when Stage is 0 or less; else comma text of Name, Stage,
 // FilesDownloaded, DataFilesDownloaded.

@@ -14,6 +14,7 @@
 #include "download/crypt.h"
 #include "download/listing_page.h"
 #include "download/name_scrambler.h"
+#include "download/publisher_keys.h"
 #include "download/server_index.h"
 #include "site/safe_name.h"
 
@@ -25,7 +26,7 @@ constexpr int kPublishedAccess = 3;
 
 class Publisher {
  public:
-  explicit Publisher(const PublishOptions& options) : options_(options) {}
+  Publisher(const PublishOptions& options, PublisherKeys& keys) : options_(options), keys_(keys) {}
 
   // Enciphers `plain` into folder/ScrambleName(name), dated like `source`.
   void Put(const std::string& folder, const std::string& name, const std::string& plain, const std::string& key,
@@ -45,15 +46,25 @@ class Publisher {
     const std::string site_ini = JoinPath(folder, "site.ini");
     if (!IsSafeLocalName(name)) throw std::runtime_error("A site may not be published under the name " + name);
     if (!FileExists(site_ini)) throw std::runtime_error(folder + " holds no site.ini");
-    const std::string key = PublishedDataKey(name);
+    bool drawn = false;
+    const std::string key = keys_.KeyFor(name, drawn);
+    // The key is kept before any file is enciphered with it.
+    if (drawn) keys_.Save();
     const std::string site_dir = JoinPath(options_.root, ScrambleName(name));
     const std::string data_dir = JoinPath(site_dir, ScrambleName("data"));
 
+    std::vector<AccessListRecord> records = drawn ? std::vector<AccessListRecord>{} : ReadPublishedAccessList(site_dir);
     AccessListRecord record =
         EncryptAccessRecord(options_.user, "STATUS," + std::to_string(kPublishedAccess) + "," + key, options_.password);
-    Put(site_dir, "acc.dat", WriteAccessList({record}), std::string(kAccessListKey));
+    const auto same = std::find_if(records.begin(), records.end(), [&](const AccessListRecord& r) { return r.user == record.user; });
+    if (same != records.end())
+      *same = record;
+    else
+      records.push_back(record);
+    Put(site_dir, "acc.dat", WriteAccessList(records), std::string(kAccessListKey));
 
-    const long long version = std::max(0LL, IniFile(site_ini).ReadInteger("Site", "Version", 0));
+    // Without a Version the site is at version 1, on both sides.
+    const long long version = std::max(0LL, IniFile(site_ini).ReadInteger("Site", "Version", 1));
     Put(data_dir, "site" + std::to_string(version) + ".ini", ReadFileBytes(site_ini), key, site_ini);
     for (const std::string& f : ListFiles(folder, "*.ste")) PutFile(data_dir, folder, f, key);
     for (const std::string& f : ListFiles(folder, "*.smd")) PutFile(data_dir, folder, f, key);
@@ -97,24 +108,31 @@ class Publisher {
     std::filesystem::last_write_time(target, std::filesystem::last_write_time(source, ec), ec);
   }
 
+  // The records already published, when there are any.
+  static std::vector<AccessListRecord> ReadPublishedAccessList(const std::string& site_dir) {
+    const std::string path = JoinPath(site_dir, ScrambleName("acc.dat"));
+    if (!FileExists(path)) return {};
+    try {
+      return ReadAccessList(TCrypt(kAccessListKey).DecryptChecked(ReadFileBytes(path)));
+    } catch (const std::exception& e) {
+      throw std::runtime_error("Cannot read the access list " + path + " (" + e.what() + "); nothing published");
+    }
+  }
+
   const PublishOptions& options_;
+  PublisherKeys& keys_;
   ServerIndex index_;
 };
 
 }  // namespace
 
-std::string PublishedDataKey(const std::string& site_name) {
-  uint64_t h = 1469598103934665603ULL;  // FNV-1a
-  for (unsigned char c : ToLowerAscii(site_name)) h = (h ^ c) * 1099511628211ULL;
-  static const char kHex[] = "0123456789abcdef";
-  std::string key = "sk";
-  for (int i = 0; i < 16; ++i) key += kHex[(h >> (4 * i)) & 15];
-  return key;
-}
-
 PublishResult PublishSites(const std::vector<std::string>& site_folders, const PublishOptions& options) {
+  PublisherKeys keys(options.keys_file.empty() ? DefaultKeysFile(options.root) : options.keys_file);
+  const std::string root = AbsoluteFolder(options.root) + "/";
+  if (AbsoluteFolder(keys.Path()).rfind(root, 0) == 0)
+    throw std::runtime_error("The keys file " + keys.Path() + " may not lie in the published tree");
   CreateDirectories(options.root);
-  Publisher publisher(options);
+  Publisher publisher(options, keys);
   for (const std::string& folder : site_folders) publisher.PublishSite(folder);
   publisher.Finish();
   return publisher.result;

@@ -17,6 +17,7 @@ struct PublishOptions {
   std::string password;
   std::string template_file;  // smt.dat to publish; empty or missing: none
   std::string news_file;      // smnews.htm to publish; empty: none
+  std::string keys_file;      // the sites' data keys; empty: DefaultKeysFile(root)
 };
 
 struct PublishResult {
@@ -24,13 +25,13 @@ struct PublishResult {
   int64_t bytes = 0;
 };
 
-// The data key a site's files are enciphered with: derived from the site
-// name, so publishing again gives the same files.
-std::string PublishedDataKey(const std::string& site_name);
-
-// Publishes each site folder under its folder's name. Throws
-// std::runtime_error for a folder without site.ini or a name that may not
-// travel.
+// Publishes each site folder under its folder's name, enciphered with the
+// site's key from the keys file (drawn when the site is new there). The
+// access list gets the user's record, replacing an earlier one of that
+// user and keeping the other users' (a newly drawn key starts the list
+// afresh: older records hold a key that no longer deciphers anything).
+// Throws std::runtime_error for a folder without site.ini, a name that may
+// not travel, or an access list or keys file that cannot be read.
 PublishResult PublishSites(const std::vector<std::string>& site_folders, const PublishOptions& options);
 
 }  // namespace sm

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <vector>
 
@@ -37,7 +38,12 @@ int SiteFileNumber(std::string plain) {
 }
 
 
-bool IsSiteDescription(const std::string& plain) { return IniFile::FromText(plain).SectionExists("Airspaces"); }
+// A site.ini names its site in [Site]; airspaces may come later (a site
+// made from imported data has none yet).
+std::optional<std::string> SiteDescriptionProblem(const std::string& plain) {
+  if (IniFile::FromText(plain).SectionExists("Site")) return std::nullopt;
+  return "not a site description";
+}
 
 }  // namespace
 
@@ -78,6 +84,12 @@ std::string TSiteDownload::ExistingSpelling(const std::string& path) {
   return is_new ? path : folder + spelt->second;
 }
 
+bool TSiteDownload::HasLocal(const std::string& folder, const std::string& name, int64_t size) {
+  std::error_code ec;
+  const auto local = std::filesystem::file_size(ExistingSpelling(JoinPath(folder, name)), ec);
+  return !ec && (size < 0 || static_cast<int64_t>(local) == size);
+}
+
 // One cipher per key for the whole site: deriving the key and fetching the
 // algorithms costs more than deciphering a data file.
 const TCrypt& TSiteDownload::CryptFor(const std::string& key) {
@@ -92,6 +104,8 @@ const TCrypt& TSiteDownload::CryptFor(const std::string& key) {
 bool TSiteDownload::DownloadSite(TRegSite& site) {
   spellings_.clear();
   crypts_.clear();
+  problem_.clear();
+  failed_files_ = 0;
   site.Stage = 1;
   site.FilesDownloaded = 0;
   site.DataFilesDownloaded = 0;
@@ -100,11 +114,13 @@ bool TSiteDownload::DownloadSite(TRegSite& site) {
   const int code = CheckAccess(site);
   if (code != kAccessGranted) {
     progress_.ShowProgress("Error :  " + name + " - " + AccessMessage(code), " ", LogMode::Message);
+    Problem(AccessMessage(code));
     return code != kAccessRetrievalError;
   }
   site.Stage = 2;
   if ((site.Access & 2) == 0) {
     progress_.ShowProgress(std::nullopt, "Error :  " + name + " - no read permission ", LogMode::Status);
+    Problem("no read permission");
     return true;
   }
   site.Stage = 3;
@@ -112,21 +128,39 @@ bool TSiteDownload::DownloadSite(TRegSite& site) {
   try {
     http_.ChangeDir(DataDir(site, ServerPath));
     http_.List();
+  } catch (const EFtpCancelledError&) {
+    throw;
   } catch (const std::exception&) {
     progress_.ShowProgress("Error :  Site " + name + " - no data directory", " ", LogMode::Message);
+    Problem("no data directory (" + http_.FailureReason() + ")");
     return true;
   }
   site.Stage = 4;
   progress_.ShowProgress(name + " : Checking for new data...", " ", LogMode::Message);
-  GetNewData(site);
+  // What a killed run left behind goes before anything new is written.
+  DataFileBatch::RemoveLeftovers(site.Folder);
+  DownloadState state;
+  try {
+    state = DownloadState::Load(site.Folder);
+  } catch (const std::exception& e) {
+    progress_.ShowProgress("Error :  " + name + " - " + e.what(), " ", LogMode::Message);
+    Problem(e.what());
+    return true;
+  }
+  GetNewData(site, state);
   progress_.ShowProgress(std::nullopt, "Updating site files...", LogMode::Status);
-  UpdateSiteFiles(site);
+  UpdateSiteFiles(site, state);
   progress_.ShowProgress(std::nullopt, "Updating additional data sources...", LogMode::Status);
   UpdateExtraFiles(site, JoinPath(site.Folder, "csvdata") + "/", "csv");
   UpdateExtraFiles(site, JoinPath(site.Folder, "batches") + "/", "bch");
   UpdateExtraFiles(site, JoinPath(site.Folder, "smcdata") + "/", "smc");
+  if (failed_files_ > 0) Problem(std::to_string(failed_files_) + " file(s) failed");
   progress_.ShowProgress(std::nullopt, " ", LogMode::Nothing);
   return true;
+}
+
+void TSiteDownload::Problem(const std::string& reason) {
+  if (problem_.empty()) problem_ = reason;
 }
 
 int TSiteDownload::CheckAccess(TRegSite& site) {
@@ -170,13 +204,47 @@ int TSiteDownload::CheckAccess(TRegSite& site) {
 bool TSiteDownload::AcceptName(const std::string& plain) {
   if (IsSafeLocalName(plain)) return true;
   ReportError(ctx_, "Download: refused the file name \"" + plain + "\" from the server", 100);
-  log_.File("Failed", plain);
+  Fail(plain, "not a plain file name");
   return false;
 }
 
-void TSiteDownload::GetNewData(TRegSite& site) {
-  const TDateTime last = site.settings->ReadFloat("LastSMDDownload", 0);
-  std::vector<TRemoteFile> files;
+namespace {
+
+// A data file of the listing with what its listing shows.
+struct ListedDataFile {
+  TRemoteFile file;
+  FileStamp stamp;
+  bool dated = false;
+};
+
+// Later than any clock that is merely a little off.
+bool InFuture(TDateTime time, TDateTime now) { return time > now + 1; }
+
+// The size a plain file of `size` bytes has enciphered (or with no key).
+bool SizeFits(int64_t listed, int64_t plain) {
+  return listed == (plain / 8 + 1) * 8 + 4 || listed == plain + 4;
+}
+
+}  // namespace
+
+void TSiteDownload::StoreMark(TRegSite& site, const DownloadState& state) {
+  // Only files that arrived, and none dated past a sane clock: the mark is
+  // for those who read it (the slow-download notice); it decides nothing.
+  const TDateTime now = ctx_.clock.Now();
+  TDateTime mark = 0;
+  for (const auto& [name, file] : state.data) {
+    if (!file.whole) continue;
+    const std::optional<TDateTime> time = DataFileTime(name);
+    if (time && !InFuture(*time, now) && *time > mark) mark = *time;
+  }
+  if (mark <= 0 || mark == site.LastSMDDownload) return;
+  site.LastSMDDownload = mark;
+  site.settings->WriteFloat("LastSMDDownload", mark);
+}
+
+void TSiteDownload::GetNewData(TRegSite& site, DownloadState& state) {
+  const TDateTime now = ctx_.clock.Now();
+  std::vector<ListedDataFile> files;
   for (const THTMLDirEntry& entry : http_.Listing().Entries()) {
     if (entry.IsDirectory || !HasServerExtension(entry.Name, ".smd")) continue;
     const std::string plain = UnscrambleName(entry.Name);
@@ -184,40 +252,85 @@ void TSiteDownload::GetNewData(TRegSite& site) {
     const std::optional<TDateTime> time = DataFileTime(plain);
     if (!time) {
       // A name without a time can never be placed in the sequence.
-      log_.File("Failed", plain);
+      Fail(plain, "no date and time in its name");
       continue;
     }
-    files.push_back({plain, entry.Name, entry.Size, *time});
+    files.push_back({{plain, entry.Name, entry.Size, *time}, StampOf(entry.Size, entry.Modified, entry.Dated), entry.Dated});
   }
-  std::stable_sort(files.begin(), files.end(), [](const TRemoteFile& a, const TRemoteFile& b) { return a.Time < b.Time; });
-  const auto first = std::find_if(files.begin(), files.end(), [&](const TRemoteFile& f) { return f.Time > last; });
-  if (first == files.end()) return;
+  std::stable_sort(files.begin(), files.end(),
+                   [](const ListedDataFile& a, const ListedDataFile& b) { return a.file.Time < b.file.Time; });
+
+  // A site downloaded before the state was kept: what the old mark covers
+  // and is here whole (its size fits the listing's) needs no second fetch.
+  if (!state.Existed() && site.LastSMDDownload > 0) {
+    for (const ListedDataFile& f : files) {
+      if (f.file.Time > site.LastSMDDownload) continue;
+      const std::string local = ExistingSpelling(JoinPath(site.Folder, f.file.Name));
+      std::error_code ec;
+      const auto size = std::filesystem::file_size(local, ec);
+      if (ec || (f.dated && !SizeFits(f.stamp.size, static_cast<int64_t>(size)))) continue;
+      state.data[ToLowerAscii(f.file.Name)] = {f.stamp, true, static_cast<int64_t>(size)};
+    }
+  }
+  // A listing without sizes and dates cannot show a day file growing: the
+  // newest day that is not in the future is fetched on every run.
+  std::optional<int64_t> live_day;
+  for (const ListedDataFile& f : files)
+    if (!f.dated && !InFuture(f.file.Time, now)) live_day = Truncate(f.file.Time);
+
+  std::vector<const ListedDataFile*> wanted;
+  for (const ListedDataFile& f : files) {
+    const auto known = state.data.find(ToLowerAscii(f.file.Name));
+    const bool fetched = known != state.data.end() && known->second.whole &&
+                         HasLocal(site.Folder, f.file.Name, known->second.local_size) &&
+                         (f.dated ? known->second.stamp == f.stamp : Truncate(f.file.Time) != live_day);
+    if (!fetched) wanted.push_back(&f);
+  }
+  if (wanted.empty()) {
+    if (!state.Existed()) state.Save(site.Folder);
+    StoreMark(site, state);
+    return;
+  }
   const std::string name = DisplayName(site);
   progress_.ShowProgress(name + " : Retrieving new data...", " ", LogMode::Message);
-  const int m = static_cast<int>(files.end() - first);
-  // The mark is stored with each commit of the files it covers, also when
+  const int m = static_cast<int>(wanted.size());
+  // The state is stored with each commit of the files it covers, also when
   // a cancellation ends the loop.
-  DataFileBatch batch(site.Folder, [&site](TDateTime mark) {
-    site.LastSMDDownload = mark;
-    site.settings->WriteFloat("LastSMDDownload", mark);
+  DataFileBatch batch(site.Folder, [&] {
+    state.Save(site.Folder);
+    StoreMark(site, state);
   });
-  const FileWriter write = [&batch](const std::string& path, const std::string& bytes) { batch.Add(path, bytes); };
-  bool unbroken = true;  // no file has failed yet
   int k = 0;
-  for (auto f = first; f != files.end(); ++f) {
+  for (const ListedDataFile* f : wanted) {
     progress_.ShowProgress(std::nullopt, "Data file " + std::to_string(++k) + " of " + std::to_string(m),
                            LogMode::Nothing);
-    const bool ok =
-        DownloadFile(site, DataDir(site, ServerPath), f->Name, site.DataKey, JoinPath(site.Folder, f->Name), {}, write);
-    // The mark moves only over an unbroken run of fetched files, so the
-    // next run fetches a failed one again.
-    if (ok && unbroken) batch.SetMark(f->Time);
-    unbroken = unbroken && ok;
+    const std::string key = ToLowerAscii(f->file.Name);
+    std::optional<std::string> plain = FetchFile(DataDir(site, ServerPath), f->file.Name, site.DataKey);
+    if (!plain) {
+      // Pending: the next run fetches it again, alone.
+      state.data[key] = {f->stamp, false};
+      continue;
+    }
+    const std::string target = ExistingSpelling(JoinPath(site.Folder, f->file.Name));
+    const auto size = static_cast<int64_t>(plain->size());
+    batch.Add(target, *plain, [this, &site, &state, key, target, f, size] {
+      Placed(site, target, f->file.Name);
+      state.data[key] = {f->stamp, true, size};
+    });
   }
   batch.Commit();
+  state.Save(site.Folder);
+  StoreMark(site, state);
 }
 
-void TSiteDownload::UpdateSiteFiles(TRegSite& site) {
+int LocalSiteVersion(const std::string& site_folder) {
+  const std::string path = JoinPath(site_folder, "site.ini");
+  if (!FileExists(path)) return -1;
+  const long long version = IniFile(path).ReadInteger("Site", "Version", 1);
+  return static_cast<int>(std::clamp<long long>(version, 0, 1000000000));
+}
+
+void TSiteDownload::UpdateSiteFiles(TRegSite& site, DownloadState& state) {
   int number = -1;
   std::string site_file;
   for (const THTMLDirEntry& entry : http_.Listing().Entries()) {
@@ -229,37 +342,75 @@ void TSiteDownload::UpdateSiteFiles(TRegSite& site) {
       site_file = plain;
     }
   }
-  if (number < 0 || number == site.Version || !AcceptName(site_file)) return;
+  if (number < 0 || !AcceptName(site_file)) return;
 
+  const int local_version = LocalSiteVersion(site.Folder);
+  // Before the state was kept, the site files matched the local version.
+  if (!state.Existed() && state.site_version == kNoSiteFiles) state.site_version = local_version;
+  std::vector<std::string> stes;
+  for (const THTMLDirEntry& entry : http_.Listing().Entries())
+    if (!entry.IsDirectory && HasServerExtension(entry.Name, ".ste")) {
+      const std::string plain = UnscrambleName(entry.Name);
+      if (AcceptName(plain)) stes.push_back(plain);
+    }
+  if (number != state.site_version) {
+    // A new version: each of its files is pending until it arrives whole.
+    state.site_version = number;
+    state.site_files = {{"site.ini", false}, {"smt.dat", false}};
+    for (const std::string& ste : stes) state.site_files[ToLowerAscii(ste)] = false;
+    state.Save(site.Folder);
+  }
+  const auto pending = [&](const std::string& name) {
+    const auto f = state.site_files.find(ToLowerAscii(name));
+    return f != state.site_files.end() && !f->second;
+  };
+  const auto arrived = [&](const std::string& name) {
+    state.site_files[ToLowerAscii(name)] = true;
+    state.Save(site.Folder);
+  };
   const std::string data_dir = DataDir(site, ServerPath);
-  progress_.ShowProgress(std::nullopt, "Site files (1)", LogMode::Nothing);
-  if (!DownloadFile(site, data_dir, site_file, site.DataKey, JoinPath(site.Folder, "site.ini"), IsSiteDescription))
-    return;
+  if (pending("site.ini")) {
+    progress_.ShowProgress(std::nullopt, "Site files (1)", LogMode::Nothing);
+    if (!DownloadFile(site, data_dir, site_file, site.DataKey, JoinPath(site.Folder, "site.ini"), SiteDescriptionProblem))
+      return;
+    site.ProcID = IniFile(JoinPath(site.Folder, "site.ini")).ReadString("Site", "ProcID", "");
+    // The user's overrides belong to the old definition; kept aside, not
+    // lost, and only when the definition really is a newer one.
+    const std::string user_file = ExistingSpelling(JoinPath(site.Folder, "smuser.ini"));
+    if (local_version >= 0 && number > local_version && FileExists(user_file))
+      std::rename(user_file.c_str(), JoinPath(site.Folder, "smuser.bak").c_str());
+    arrived("site.ini");
+  }
   site.Version = number;
-  site.ProcID = IniFile(JoinPath(site.Folder, "site.ini")).ReadString("Site", "ProcID", "");
-  // The user's overrides belong to the old definition; kept aside, not lost.
-  const std::string user_file = ExistingSpelling(JoinPath(site.Folder, "smuser.ini"));
-  if (FileExists(user_file)) std::rename(user_file.c_str(), JoinPath(site.Folder, "smuser.bak").c_str());
-  for (const THTMLDirEntry& entry : http_.Listing().Entries()) {
-    if (entry.IsDirectory || !HasServerExtension(entry.Name, ".ste")) continue;
-    const std::string plain = UnscrambleName(entry.Name);
-    if (!AcceptName(plain)) continue;
+  for (const std::string& plain : stes) {
+    if (!pending(plain)) continue;
     // Names come back lower-case; the site description keeps ProcID's case.
     const std::string local = IEquals(plain, site.ProcID + ".ste") && IsSafeLocalName(site.ProcID + ".ste")
                                   ? site.ProcID + ".ste"
                                   : plain;
     progress_.ShowProgress(std::nullopt, "Site files (2)", LogMode::Nothing);
-    if (DownloadFile(site, data_dir, plain, site.DataKey, JoinPath(site.Folder, local))) site.HasSiteFile = true;
+    if (DownloadFile(site, data_dir, plain, site.DataKey, JoinPath(site.Folder, local))) {
+      site.HasSiteFile = true;
+      arrived(plain);
+    }
   }
-  const std::string template_path = ctx_.global_template && !ctx_.global_template->Path().empty()
-                                        ? ctx_.global_template->Path()
-                                        : ctx_.folders.main_log_dir + "smt.dat";
-  ctx_.global_template.reset();
-  progress_.ShowProgress(std::nullopt, "Site files (3)", LogMode::Nothing);
-  DownloadFile(site, ServerPath, "smt.dat", std::string(kAccessListKey), template_path);
-  if (FileExists(template_path)) ctx_.global_template = std::make_unique<IniFile>(template_path);
+  if (pending("smt.dat")) {
+    const std::string template_path = ctx_.global_template && !ctx_.global_template->Path().empty()
+                                          ? ctx_.global_template->Path()
+                                          : ctx_.folders.main_log_dir + "smt.dat";
+    ctx_.global_template.reset();
+    progress_.ShowProgress(std::nullopt, "Site files (3)", LogMode::Nothing);
+    if (DownloadFile(site, ServerPath, "smt.dat", std::string(kAccessListKey), template_path)) arrived("smt.dat");
+    if (FileExists(template_path)) ctx_.global_template = std::make_unique<IniFile>(template_path);
+  }
+  // A pending file the server no longer lists is not waited for.
+  for (auto it = state.site_files.begin(); it != state.site_files.end();) {
+    const bool listed = it->first == "site.ini" || it->first == "smt.dat" ||
+                        std::any_of(stes.begin(), stes.end(), [&](const std::string& s) { return IEquals(s, it->first); });
+    it = listed ? std::next(it) : state.site_files.erase(it);
+  }
+  state.Save(site.Folder);
 }
-
 void TSiteDownload::UpdateExtraFiles(TRegSite& site, const std::string& folder, const std::string& extension) {
   if (!DirectoryExists(folder) && !CreateDirectoryOneLevel(folder))
     throw std::runtime_error("Cannot create the folder " + folder);
@@ -294,30 +445,48 @@ void TSiteDownload::UpdateExtraFiles(TRegSite& site, const std::string& folder, 
   if (dropped) index.Save();
 }
 
-bool TSiteDownload::DownloadFile(TRegSite& site, const std::string& directory, const std::string& plain_name,
-                                 const std::string& key, const std::string& local_path, const ContentCheck& check,
-                                 const FileWriter& write) {
+std::optional<std::string> TSiteDownload::FetchFile(const std::string& directory, const std::string& plain_name,
+                                                    const std::string& key, const ContentCheck& check) {
   log_.File("Downloading", plain_name);
-  std::string plain;
+  std::string reason;
   try {
     const std::string& enciphered = http_.Get(directory + ScrambleName(plain_name));
-    plain = CryptFor(key).DecryptChecked(enciphered);
-    if (check && !check(plain)) throw std::runtime_error("refused content");
+    std::string plain = CryptFor(key).DecryptChecked(enciphered);
+    const std::optional<std::string> refused = check ? check(plain) : std::nullopt;
+    if (!refused) return plain;
+    reason = *refused;
   } catch (const EFtpCancelledError&) {
     throw;
-  } catch (const std::exception&) {
-    log_.File("Failed", plain_name);
-    progress_.ShowProgress(std::nullopt, "Failed : " + plain_name, LogMode::Nothing);
-    return false;
+  } catch (const EHttpServerError&) {
+    reason = http_.FailureReason();
+  } catch (const CryptError&) {
+    reason = "does not decipher: wrong key?";
+  } catch (const std::exception& e) {
+    reason = e.what();
   }
-  const std::string target = ExistingSpelling(local_path);
-  if (write)
-    write(target, plain);
-  else
-    WriteFileAtomically(target, plain);
+  Fail(plain_name, reason);
+  return std::nullopt;
+}
+
+void TSiteDownload::Fail(const std::string& plain_name, const std::string& reason) {
+  ++failed_files_;
+  log_.File("Failed", plain_name + " (" + reason + ")");
+  progress_.ShowProgress(std::nullopt, "Failed : " + plain_name, LogMode::Nothing);
+}
+
+void TSiteDownload::Placed(TRegSite& site, const std::string& target, const std::string& plain_name) {
   ++site.FilesDownloaded;
   if (IContains(target, ".smd")) ++site.DataFilesDownloaded;
   log_.File("Downloaded", plain_name);
+}
+
+bool TSiteDownload::DownloadFile(TRegSite& site, const std::string& directory, const std::string& plain_name,
+                                 const std::string& key, const std::string& local_path, const ContentCheck& check) {
+  const std::optional<std::string> plain = FetchFile(directory, plain_name, key, check);
+  if (!plain) return false;
+  const std::string target = ExistingSpelling(local_path);
+  WriteFileAtomically(target, *plain);
+  Placed(site, target, plain_name);
   return true;
 }
 

@@ -1,5 +1,6 @@
 // smtool download [SITE...] [--force-site-files]: the download run without
 // a window.
+#include <algorithm>
 #include <cstdio>
 
 #include "core/text.h"
@@ -17,6 +18,9 @@
 
 namespace sm::tool {
 namespace {
+
+constexpr int kExitNotUpToDate = 1;
+constexpr int kExitNoServer = 2;
 
 int Run(const std::vector<std::string>& args) {
   Arguments a(args, {}, {"force-site-files"});
@@ -50,13 +54,20 @@ int Run(const std::vector<std::string>& args) {
   ConfigureDialUp(ras, ctx.Section("Settings"));
   TDownloadRun run(ctx, *http, log, view, sites, secure, &ras);
   ras.OnStateChange = [&](int, int state) { run.ShowProgress(std::nullopt, TMNRas::StateText(state), LogMode::Status); };
+  const bool any = std::any_of(sites.begin(), sites.end(), [](const TRegSite* s) { return s->Download; });
+  std::string error;
   try {
     run.Run();
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "smtool: %s\n", e.what());
-    return 1;
+    error = e.what();
   }
-  return 0;
+  if (!error.empty()) std::fprintf(stderr, "smtool: %s\n", error.c_str());
+  for (const std::string& problem : run.Problems()) std::fprintf(stderr, "smtool: not up to date: %s\n", problem.c_str());
+  if (any && !run.ServerReached()) {
+    std::fprintf(stderr, "smtool: no download server answered\n");
+    return kExitNoServer;
+  }
+  return error.empty() && run.Problems().empty() ? 0 : kExitNotUpToDate;
 }
 
 }  // namespace
@@ -69,7 +80,8 @@ Command DownloadCommand() {
           "new data files, newer site files, additional data files and the template.\n"
           "--force-site-files fetches the site files again. Progress goes to standard\n"
           "error and the download log smdownload.txt in the Main Logging Directory.\n"
-          "Exits with 1 when the run ends with an error.",
+          "Exits with 1 when a site could not be brought up to date (each is named, with\n"
+          "why) or the run ended with an error, with 2 when no server answered at all.",
           Run};
 }
 

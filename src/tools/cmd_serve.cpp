@@ -14,7 +14,7 @@ namespace sm::tool {
 namespace {
 
 int Run(const std::vector<std::string>& args) {
-  Arguments a(args, {"port"});
+  Arguments a(args, {"port", "reports"});
   a.RequirePositional(1, 1);
   const std::string root = a.Positional()[0];
   if (!DirectoryExists(root)) throw std::runtime_error(root + " is not a folder");
@@ -23,7 +23,10 @@ int Run(const std::vector<std::string>& args) {
     throw UsageError("--port takes a number from 0 to 65535");
   httplib::Server server;
   if (!server.set_mount_point("/", root)) throw std::runtime_error("cannot serve " + root);
-  const std::string reports = JoinPath(root, "reports.log");
+  // Reports are nobody's business but the farm's: never in the served tree.
+  const std::string reports = a.Value("reports").value_or(AbsoluteFolder(root) + ".reports.log");
+  if (AbsoluteFolder(reports).rfind(AbsoluteFolder(root) + "/", 0) == 0 || AbsoluteFolder(root) == "/")
+    throw UsageError("the reports file may not lie in the served tree; name one with --reports");
   server.Post(".*", [&](const httplib::Request& request, httplib::Response& response) {
     // A report is one line; a huge body is cut.
     std::ofstream(reports, std::ios::app) << request.body.substr(0, 65536) << "\n";
@@ -42,10 +45,11 @@ int Run(const std::vector<std::string>& args) {
 }  // namespace
 
 Command ServeCommand() {
-  return {"serve", "serve a published tree on 127.0.0.1", "ROOT [--port P]",
+  return {"serve", "serve a published tree on 127.0.0.1", "ROOT [--port P] [--reports FILE]",
           "Serves the files under ROOT (a folder's index.html for the folder) and appends\n"
-          "every POST body (the statistics reports) to ROOT/reports.log. Without --port,\n"
-          "or with 0, a free port is taken; the first line printed names the address.",
+          "every POST body (the statistics reports) to FILE, by default ROOT.reports.log\n"
+          "beside ROOT (never inside it). Without --port, or with 0, a free port is taken;\n"
+          "the first line printed names the address.",
           Run};
 }
 

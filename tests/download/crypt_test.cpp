@@ -240,5 +240,25 @@ TEST(TCryptTest, KeyWords) {
   EXPECT_EQ(KeyFromWord("Access"), "Access");
 }
 
+// The length field wins when it keeps fewer bytes than the padding leaves
+// (valid by the format); more than that is a wrong key or a damaged file.
+TEST(CryptTest, CheckedDecipheringKeepsWhatTheLengthFieldSays) {
+  const TCrypt crypt("farm key");
+  const std::string whole = crypt.EncryptBytes("hello world");  // 11 bytes, one block and 5 of padding
+  struct Case {
+    uint32_t length;
+    const char* plain;  // nullptr: refused
+  } cases[] = {{11, "hello world"}, {5, "hello"}, {0, ""}, {12, nullptr}, {16, nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.length);
+    std::string bytes = whole;
+    for (int i = 0; i < 4; ++i) bytes[bytes.size() - 4 + i] = static_cast<char>((c.length >> (8 * i)) & 0xff);
+    if (c.plain)
+      EXPECT_EQ(crypt.DecryptChecked(bytes), c.plain);
+    else
+      EXPECT_THROW(crypt.DecryptChecked(bytes), CryptError);
+  }
+}
+
 }  // namespace
 }  // namespace sm

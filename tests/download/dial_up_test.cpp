@@ -172,5 +172,44 @@ TEST(NmcliDialUpTest, ArgumentVectorsAndTerseOutput) {
                                       "-t|-e|yes|--wait|0|connection|down|uuid|u-1|"}));
 }
 
+// Only dialling kinds of connection are entries; a wired or wireless
+// connection that is up means the network is there: nothing is dialled.
+TEST(NmcliDialUpTest, OnlyDiallingConnectionsAreEntriesAndAnotherKindUpMeansOnline) {
+  struct Case {
+    const char* ethernet_state;  // of the wired connection
+    bool dialled;
+  };
+  for (const Case c : {Case{"activated", false}, Case{"deactivated", true}}) {
+    SCOPED_TRACE(c.ethernet_state);
+    test::TempDir dir;
+    const std::string script = dir.Write("nmcli", std::string("#!/bin/sh\n"
+                                                              "case \"$*\" in\n"
+                                                              "  *--active*) echo 'Wired:u-9:802-3-ethernet:") +
+                                                      c.ethernet_state +
+                                                      "' ;;\n"
+                                                      "  *connection\\ up*|*' up '*) echo dialled >> \"$(dirname \"$0\")/calls\" ;;\n"
+                                                      "  *show*) echo 'Wired:u-9:802-3-ethernet'; echo 'Wifi:u-8:802-11-wireless';"
+                                                      " echo 'Mobile:u-1:gsm'; echo 'Phone:u-2:bluetooth' ;;\n"
+                                                      "esac\n");
+    ::chmod(script.c_str(), 0755);
+    NmcliDialUpService service(script);
+    const auto entries = service.ListEntries();
+    ASSERT_TRUE(entries);
+    std::vector<std::string> names;
+    for (const DialUpEntry& e : *entries) names.push_back(e.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Mobile", "Phone"}));
+    test::FakeUiHost ui;
+    FixedClock clock(0);
+    TMNRas ras(service, ui, clock);
+    ras.Enabled = true;
+    ras.EntryName = "Mobile";
+    ras.TimeOut = 0;
+    ras.PollIntervalMs = 0;
+    ras.Connect();
+    EXPECT_EQ(FileExists(dir / "calls"), c.dialled);
+    EXPECT_EQ(ras.DialledEntry, c.dialled ? 0 : -1);
+  }
+}
+
 }  // namespace
 }  // namespace sm

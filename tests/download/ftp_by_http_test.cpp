@@ -199,18 +199,21 @@ TEST_F(FtpByHttpTest, GetFileWritesTheBodyAndCountsTheFetch) {
 }
 
 TEST_F(FtpByHttpTest, FailedAttemptsAreRetriedAndFailuresWriteNothing) {
+  // Only what may pass is tried again: no answer, 408, 5xx.
   struct Case {
     const char* path;
     int retries;
     std::vector<int> statuses;
     std::string last_error;  // empty: success
+    std::string reason;
+    int retried;
   };
   const Case cases[] = {
-      {"/flaky", 5, {0, 0, 200}, ""},
-      {"/missing", 5, {0, 0, 0, 0, 0, 0}, "HTTPGet Error 404: Not Found"},
-      {"/missing", 0, {0}, "HTTPGet Error 404: Not Found"},
-      {"/truncated", 2, {0, 0, 0}, "transfer closed"},
-      {"/moved", 1, {0, 0}, "HTTPGet Error 302: Moved Temporarily"},  // not followed
+      {"/flaky", 5, {503, 503, 200}, "", "", 2},
+      {"/missing", 5, {404}, "HTTPGet Error 404: Not Found", "404 Not Found", 0},
+      {"/missing", 0, {404}, "HTTPGet Error 404: Not Found", "404 Not Found", 0},
+      {"/truncated", 2, {0, 0, 0}, "transfer closed", "transfer closed", 3},
+      {"/moved", 1, {302}, "HTTPGet Error 302: Moved Temporarily", "302 Moved Temporarily", 0},  // not followed
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
@@ -233,7 +236,8 @@ TEST_F(FtpByHttpTest, FailedAttemptsAreRetriedAndFailuresWriteNothing) {
       EXPECT_NE(http.LastError().find(c.last_error), std::string::npos) << http.LastError();
       EXPECT_EQ(test::Slurp(local), "old");
       EXPECT_EQ(ListFiles(dir.path(), "*"), std::vector<std::string>{"local"});
-      EXPECT_EQ(http.LastStatus(), 0);
+      EXPECT_EQ(http.LastStatus(), c.statuses.back());
+      EXPECT_EQ(http.FailureReason().rfind(c.reason, 0), 0u) << http.FailureReason();
     }
     EXPECT_EQ(observer.statuses, c.statuses);
     ASSERT_EQ(observer.events.size(), c.statuses.size() + 2);
@@ -243,7 +247,8 @@ TEST_F(FtpByHttpTest, FailedAttemptsAreRetriedAndFailuresWriteNothing) {
       EXPECT_EQ(observer.events[i + 1].rfind("attempt " + std::to_string(i) + " ", 0), 0u);
     const TransferStatistics& s = http.Statistics();
     EXPECT_EQ(s.GetCount, 1);
-    EXPECT_EQ(s.RetryCount, static_cast<int>(ok ? c.statuses.size() - 1 : c.statuses.size()));
+    EXPECT_EQ(s.RetryCount, c.retried);
+    EXPECT_EQ(s.AnswerCount, std::count_if(c.statuses.begin(), c.statuses.end(), [](int st) { return st != 0; }));
     EXPECT_EQ(s.ErrorCount, ok ? 0 : 1);
     EXPECT_EQ(s.TimeoutCount, 0);
     EXPECT_EQ(s.BytesTotal, ok ? 10 : 0);
@@ -256,9 +261,10 @@ TEST_F(FtpByHttpTest, ReadTimeOutAndRetriesComeFromTheSettings) {
   settings.WriteInteger("HTTPGetRetries", 1);
   http.ApplySettings(HttpSettings::Read(settings));
   EXPECT_EQ(http.Retries, 1);
+  // The time-out bounds the whole fetch: no second attempt after it.
   EXPECT_THROW(http.GetFile("/stall", dir / "never"), EHttpServerError);
-  EXPECT_EQ(observer.statuses, (std::vector<int>{0, 0}));
-  EXPECT_NE(http.LastError().find("Operation too slow"), std::string::npos) << http.LastError();
+  EXPECT_EQ(observer.statuses, (std::vector<int>{0}));
+  EXPECT_EQ(http.FailureReason(), "timed out after 1 s");
   EXPECT_FALSE(FileExists(dir / "never"));
   // Window messages ran while the client waited.
   EXPECT_GT(ui.process_messages_calls, 0);
@@ -399,7 +405,7 @@ TEST_F(FtpByHttpTest, ProxySettingsSendRequestsThroughTheProxy) {
 TEST_F(FtpByHttpTest, BodiesTimeAndRetriesAreBounded) {
   HttpSettings settings;
   settings.read_timeout_ms = 1000;
-  settings.max_body_bytes = 16 * 1024;  // a whole transfer time of 2 s
+  settings.max_body_bytes = 16 * 1024;  // a whole transfer time of 1 s
   http.ApplySettings(settings);
   http.Retries = 0;
   const std::string local = dir.Write("local", "old");
@@ -408,9 +414,11 @@ TEST_F(FtpByHttpTest, BodiesTimeAndRetriesAreBounded) {
     EXPECT_THROW(http.GetFile(path, local), EHttpServerError);
     EXPECT_EQ(test::Slurp(local), "old");
   }
+  settings.read_timeout_ms = 60000;  // time enough for every attempt
+  http.ApplySettings(settings);
   http.Retries = 1000000;
   observer = RecordingObserver();
-  EXPECT_THROW(http.GetFile("/missing", local), EHttpServerError);
+  EXPECT_THROW(http.GetFile("/truncated", local), EHttpServerError);
   EXPECT_EQ(observer.statuses.size(), static_cast<size_t>(kMaxRetries + 1));
 
   TIniReg stored(dir / "registry.ini", "Settings");

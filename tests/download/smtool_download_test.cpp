@@ -4,6 +4,7 @@
 #include "core/files.h"
 #include "core/ini_reg.h"
 #include "download/crypt.h"
+#include <cstdio>
 #include "download/name_scrambler.h"
 #include "download/provisioning_files.h"
 #include "loopback_server.h"
@@ -122,6 +123,34 @@ TEST_F(SmtoolDownloadTest, PublishAndDownloadAsAUserRunsThem) {
   for (const std::string& name : ListFiles(farm_home / "farm/Demo1", "*.smd"))
     EXPECT_EQ(test::Slurp(home / "user/Demo1/" + name), test::Slurp(farm_home / "farm/Demo1/" + name)) << name;
   EXPECT_EQ(test::Slurp(home / "user/smt.dat"), test::Slurp(farm_home / "farm/smt.dat"));
+  // The keys stay with the publisher, beside the tree.
+  EXPECT_TRUE(FileExists(farm_home / "root.keys"));
+
+  // Exit codes: a file the server cannot deliver leaves the site not up to
+  // date (1); a server that does not answer at all is 2.
+  const std::string day = ListFiles(farm_home / "farm/Demo1", "*.smd").back();
+  test::TempDir blank;
+  DeleteFile(home / "user/Demo1/" + day);  // lost here: fetched again
+  const std::string data_dir = farm_home / "root/" + ScrambleName("Demo1") + "/" + ScrambleName("data") + "/";
+  std::rename((data_dir + ScrambleName(day)).c_str(), (blank / "away").c_str());
+  auto missing = Run({"download", "Demo1"});
+  EXPECT_EQ(missing.exit_code, 1) << missing.err;
+  EXPECT_NE(missing.err.find("smtool: not up to date: Demo1: 1 file(s) failed"), std::string::npos) << missing.err;
+  std::rename((blank / "away").c_str(), (data_dir + ScrambleName(day)).c_str());
+  EXPECT_EQ(Run({"download", "Demo1"}).exit_code, 0);
+  ASSERT_EQ(Run({"settings", "DownloadHosts", "127.0.0.1:1"}).exit_code, 0);
+  auto unreachable = Run({"download", "Demo1"});
+  EXPECT_EQ(unreachable.exit_code, 2) << unreachable.err;
+  EXPECT_NE(unreachable.err.find("smtool: no download server answered"), std::string::npos);
+}
+
+TEST_F(SmtoolDownloadTest, ReportsAndKeysNeverLieInTheServedTree) {
+  CreateDirectories(home / "root");
+  EXPECT_EQ(Run({"serve", home / "root", "--reports", home / "root/reports.log"}).exit_code, 2);
+  ASSERT_EQ(Run({"demo", home / "farm", "--days", "1"}).exit_code, 0);
+  auto inside = Run({"publish", home / "farm/Demo1", "--to", home / "root", "--host", "h", "--keys", home / "root/k"});
+  EXPECT_EQ(inside.exit_code, 1);
+  EXPECT_FALSE(FileExists(home / "root/k"));
 }
 
 TEST_F(SmtoolDownloadTest, ProvisionTakesInADroppedInitFile) {

@@ -14,6 +14,7 @@
 #include "download/crypt.h"
 #include "download/download_run.h"
 #include "download/name_scrambler.h"
+#include "download/publisher_keys.h"
 #include "download/remote_file.h"
 #include "download/secure.h"
 #include "download/server_publish.h"
@@ -53,11 +54,11 @@ TEST_F(DownloadRunTest, AFreshFolderReceivesEverythingAndLaterRunsOnlyWhatIsNew)
   EXPECT_EQ(Downloaded(second), std::vector<std::string>{});
   EXPECT_GT(second.Count("Demo1 : Checking for new data..."), 0);
 
-  WriteFileAtomically(FarmSite() + "/1dmo-2026-12-20-0000.smd", "one more day");
+  WriteFileAtomically(FarmSite() + "/1dmo-2026-12-12-0000.smd", "one more day");
   Publish();
   RunResult third = Download();
-  EXPECT_EQ(Downloaded(third), std::vector<std::string>{"1dmo-2026-12-20-0000.smd"});
-  EXPECT_EQ(LastSMDDownload(), EncodeDateTime(2026, 12, 20, 0, 0, 0));
+  EXPECT_EQ(Downloaded(third), std::vector<std::string>{"1dmo-2026-12-12-0000.smd"});
+  EXPECT_EQ(LastSMDDownload(), EncodeDateTime(2026, 12, 12, 0, 0, 0));
   EXPECT_EQ(Differences(), std::vector<std::string>{});
 }
 
@@ -86,21 +87,27 @@ TEST_F(DownloadRunTest, NewSiteFilesReplaceTheDefinitionOnlyWhenTheyAreOne) {
   WriteFileAtomically(SiteDir() + "/smuser.ini", "[Site]\r\nmine=1\r\n");
   const std::string kept = Slurp(SiteDir() + "/site.ini");
 
-  // Version 2 without [Airspaces]: a wrong key or a broken file would look
-  // like this; the site keeps its definition and the user's file.
-  IniFile broken(FarmSite() + "/site.ini");
-  broken.WriteInteger("Site", "Version", 2);
-  broken.EraseSection("Airspaces");
-  broken.Save();
+  // A version 2 that is no site description (no [Site]): the site keeps
+  // its definition and the user's file, and the next run tries again.
+  IniFile two = IniFile::FromText(kept, FarmSite() + "/site.ini");
+  two.WriteInteger("Site", "Version", 2);
+  two.Save();
   Publish();
-  RunResult refused = Download();
-  EXPECT_EQ(refused.Count("Failed : site2.ini"), 1);
-  EXPECT_EQ(Slurp(SiteDir() + "/site.ini"), kept);
-  EXPECT_TRUE(FileExists(SiteDir() + "/smuser.ini"));
+  bool drawn = false;
+  const std::string key = PublisherKeys(DefaultKeysFile(farm / "root")).KeyFor(kSite, drawn);
+  WriteFileAtomically(RootPath(DataPath("site2.ini")), TCrypt(key).EncryptBytes("[Elsewhere]\r\nVersion=2\r\n"));
+  for (int run = 0; run < 2; ++run) {
+    RunResult refused = Download();
+    EXPECT_EQ(refused.FailedReason("site2.ini"), "not a site description");
+    EXPECT_EQ(Slurp(SiteDir() + "/site.ini"), kept);
+    EXPECT_TRUE(FileExists(SiteDir() + "/smuser.ini"));
+  }
 
-  // A sound version 3: taken, and the user's overrides are kept aside.
+  // A sound version 3 without [Airspaces] (a site made from imported
+  // data): taken, and the user's overrides are kept aside.
   IniFile sound = IniFile::FromText(kept, FarmSite() + "/site.ini");
   sound.WriteInteger("Site", "Version", 3);
+  sound.EraseSection("Airspaces");
   sound.Save();
   DeleteFile(RootPath(DataPath("site2.ini")));
   Publish();
@@ -120,7 +127,9 @@ void WriteServerAccessList(const std::string& path, const std::string& user, con
 TEST_F(DownloadRunTest, AccessFailuresSkipTheSite) {
   MakeFarm(1);
   const std::string acc = RootPath("/" + ScrambleName(kSite) + "/" + ScrambleName("acc.dat"));
-  const std::string key = PublishedDataKey(kSite);
+  bool drawn = false;
+  const std::string key = PublisherKeys(DefaultKeysFile(farm / "root")).KeyFor(kSite, drawn);
+  ASSERT_FALSE(drawn);
   struct Case {
     std::string user, text, line;
   } cases[] = {

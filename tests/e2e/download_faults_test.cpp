@@ -9,11 +9,13 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <thread>
 
 #include "core/files.h"
 #include "download/download_run.h"
+#include "download/download_state.h"
 #include "download/name_scrambler.h"
 #include "download/remote_file.h"
 #include "download_fixture.h"
@@ -30,14 +32,9 @@ enum class Fault { CutBody, ServerError, Stall, Corrupted };
 
 class DownloadFaultTest : public DownloadFixture, public ::testing::WithParamInterface<Fault> {};
 
-// What the log's "Failed : " line says after the file's name, the reason:
-// as yet nothing, for any fault.
-std::string LoggedReason(Fault) { return ""; }
-
 TEST_P(DownloadFaultTest, TheRunGoesOnAndTheNextHealthyRunFetchesTheFailedFile) {
   MakeFarm(2);
   ASSERT_EQ(Download().error, "");
-  const double mark = LastSMDDownload();
   WriteFileAtomically(FarmSite() + "/" + kNew1, std::string(20000, 'a'));
   WriteFileAtomically(FarmSite() + "/" + kNew2, "second new day");
   Publish();
@@ -88,21 +85,29 @@ TEST_P(DownloadFaultTest, TheRunGoesOnAndTheNextHealthyRunFetchesTheFailedFile) 
   RunResult faulty = Download();
   EXPECT_FALSE(*answered) << "the run waited for the stalled answer";
   EXPECT_EQ(faulty.error, "");
-  EXPECT_EQ(faulty.Count(std::string("Failed : ") + kNew1 + LoggedReason(GetParam())), 1);
+  // The log says why.
+  const std::map<Fault, std::string> reasons = {{Fault::CutBody, "transfer closed with"},
+                                                {Fault::ServerError, "500 Internal Server Error"},
+                                                {Fault::Stall, "timed out after 1 s"},
+                                                {Fault::Corrupted, "does not decipher: wrong key?"}};
+  EXPECT_EQ(faulty.FailedReason(kNew1).rfind(reasons.at(GetParam()), 0), 0u) << faulty.FailedReason(kNew1);
   EXPECT_EQ(faulty.Count(std::string("Downloaded : ") + kNew2), 1);
   EXPECT_NE(std::find(faulty.shown.begin(), faulty.shown.end(), std::string("status: Failed : ") + kNew1),
             faulty.shown.end());
   EXPECT_FALSE(FileExists(SiteDir() + "/" + kNew1));
   EXPECT_EQ(Differences(), std::vector<std::string>{kNew1});  // everything else as it was
-  EXPECT_EQ(LastSMDDownload(), mark);                          // not past the failed file
+  // The failed file is pending; the one after it arrived.
+  EXPECT_FALSE(DownloadState::Load(SiteDir()).data.at(kNew1).whole);
+  EXPECT_TRUE(DownloadState::Load(SiteDir()).data.at(kNew2).whole);
 
   server.SetIntercept({});
   server.Release();
   Publish();
   RunResult healthy = Download();
   EXPECT_EQ(healthy.Count(std::string("Downloaded : ") + kNew1), 1);
+  EXPECT_EQ(healthy.Count(std::string("Downloading : ") + kNew2), 0);  // the failed file alone
   EXPECT_EQ(Differences(), std::vector<std::string>{});
-  EXPECT_EQ(LastSMDDownload(), *DataFileTime(kNew2));
+  EXPECT_TRUE(DownloadState::Load(SiteDir()).data.at(kNew1).whole);
 }
 
 std::string FaultName(const ::testing::TestParamInfo<Fault>& info) {
@@ -140,10 +145,10 @@ TEST_F(DownloadSafetyTest, NamesFromTheListingNeverLeaveTheSiteFolder) {
   }
   RunResult r = Download();
   EXPECT_EQ(r.error, "");
-  EXPECT_EQ(r.Count("Failed : .evil.csv"), 1);
-  EXPECT_EQ(r.Count("Failed : ..%2f..%2fescape.i1f"), 1);
-  EXPECT_EQ(r.Count("Failed : a..b.bch"), 1);
-  EXPECT_EQ(r.Count("Failed : x%01y.i1f"), 1);  // no time in its name
+  EXPECT_EQ(r.FailedReason(".evil.csv"), "not a plain file name");
+  EXPECT_EQ(r.FailedReason("..%2f..%2fescape.i1f"), "not a plain file name");
+  EXPECT_EQ(r.FailedReason("a..b.bch"), "not a plain file name");
+  EXPECT_EQ(r.FailedReason("x%01y.i1f"), "no date and time in its name");
   EXPECT_EQ(Differences(), std::vector<std::string>{});
   // Outside the Main Logging Directory only the settings file and its lock.
   std::vector<std::string> outside = FilesOutsideMainDir();
@@ -180,9 +185,10 @@ TEST_F(DownloadSafetyTest, CancelInTheMiddleOfATransferLeavesNoPartialFile) {
       if (slow_started && bytes > 0 && !run.CancelRequested) run.Cancel();
     };
   });
-  EXPECT_EQ(r.error, "Http: Operation cancelled");
+  // Quietly: no error, said in the log.
+  EXPECT_EQ(r.error, "");
   ASSERT_FALSE(r.log.empty());
-  EXPECT_EQ(r.log.back(), "Cancelling Download...");
+  EXPECT_EQ(r.log.back(), "Download cancelled");
   EXPECT_FALSE(FileExists(SiteDir() + "/" + first));
   for (const auto& e : std::filesystem::directory_iterator(SiteDir()))
     EXPECT_NE(e.path().filename().string()[0], '.') << e.path();

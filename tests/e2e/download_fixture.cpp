@@ -36,6 +36,13 @@ int RunResult::Count(const std::string& line) const {
   return static_cast<int>(std::count(log.begin(), log.end(), line));
 }
 
+std::string RunResult::FailedReason(const std::string& name) const {
+  const std::string prefix = "Failed : " + name + " (";
+  for (const std::string& line : log)
+    if (line.rfind(prefix, 0) == 0 && line.back() == ')') return line.substr(prefix.size(), line.size() - prefix.size() - 1);
+  return "-";
+}
+
 std::string LocalFile(const std::string& folder, const std::string& name) {
   const std::vector<std::string> found = ListFiles(folder, name);
   return found.empty() ? std::string() : JoinPath(folder, found.front());

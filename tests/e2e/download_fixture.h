@@ -37,6 +37,8 @@ struct RunResult {
   std::vector<std::string> log;  // the download log's lines without their times
   std::vector<std::string> shown;
   int Count(const std::string& line) const;
+  // The "Failed : name (reason)" line of a file: its reason; "-" for none.
+  std::string FailedReason(const std::string& name) const;
 };
 
 class DownloadFixture : public ::testing::Test {

@@ -75,7 +75,7 @@ TEST(SelectDownloadSitesTest, TicksAreStoredOnOkAndNothingTickedStartsNothing) {
   std::vector<TRegSite*> sites = Pointers(listed);
   ASSERT_EQ(sites.size(), 2u);
 
-  TSelectDownloadSitesDlg dialog(&f.window());
+  TSelectDownloadSitesDlg dialog(&f.window(), f.ui);
   EXPECT_EQ(dialog.windowTitle(), "Select Sites for Download");
   EXPECT_EQ(dialog.cbForceData->text(), "&Force Download Site Files");
   dialog.FormShow(sites);
@@ -87,8 +87,10 @@ TEST(SelectDownloadSitesTest, TicksAreStoredOnOkAndNothingTickedStartsNothing) {
   dialog.buttAll->click();
   EXPECT_EQ(Ticks(*dialog.CheckListBox1), (std::vector<bool>{true, true}));
   dialog.buttNone->click();
-  dialog.buttOk->click();  // nothing ticked: as Cancel, every flag cleared
+  dialog.buttOk->click();  // nothing ticked: as Cancel, every flag cleared, and said so
   EXPECT_EQ(dialog.result(), QDialog::Rejected);
+  ASSERT_FALSE(f.ui.messages.empty());
+  EXPECT_EQ(f.ui.messages.back(), "Nothing selected");
   for (const char* name : {"Demo1", "hill"})
     EXPECT_FALSE(TIniReg(ctx.env.registry_path, std::string("Sites\\") + name).ReadBool("Download", true));
 
@@ -138,11 +140,34 @@ TEST(DownloadFormTest, ShowsTheRunAndCancelReachesIt) {
         EXPECT_TRUE(cancelled);
         form.ShowTransfer(false);
         EXPECT_TRUE(form.ProgressBar1->isHidden());
-    throw std::runtime_error("Http: Operation cancelled");
+    return std::string();  // a cancelled run ends quietly
   };
-  // What ended the run comes out once the window has closed.
-  EXPECT_THROW(form.Execute(run, [&] { cancelled = true; }), std::runtime_error);
+  EXPECT_TRUE(form.Execute(run, [&] { cancelled = true; }));
   EXPECT_FALSE(form.isVisible());
+}
+
+// A failed run leaves its reason in the window until the user closes it,
+// whether the run tells it or throws it.
+TEST(DownloadFormTest, AFailedRunStaysWithItsReasonUntilClosed) {
+  test::WindowFixture f;
+  TDownloadForm form(&f.window(), false);
+  for (const bool thrown : {false, true}) {
+    std::string shown, button;
+    QTimer::singleShot(200, [&] {
+      shown = form.SiteLbl->text().toStdString();
+      button = form.CancelBtn->text().toStdString();
+      EXPECT_TRUE(form.isVisible());
+      form.CancelBtn->click();
+    });
+    const auto run = [&]() -> std::string {
+      if (thrown) throw std::runtime_error("Cannot write /x");
+      return "not up to date:\nDemo1: 2 file(s) failed";
+    };
+    EXPECT_FALSE(form.Execute(run, [] {}));
+    EXPECT_EQ(shown, thrown ? "Download failed: Cannot write /x" : "Download failed: not up to date:\nDemo1: 2 file(s) failed");
+    EXPECT_EQ(button, "Close");
+    EXPECT_FALSE(form.isVisible());
+  }
 }
 
 TEST(DownloadCommandTest, NoServerSetMakesNoConnection) {
