@@ -91,8 +91,7 @@ bool DeleteBatch(TAirspace& airspace, size_t batch_index, bool ask) {
 
 bool ToggleShowBatches(TAirspace& airspace, bool shown) {
   shown = !shown;
-  airspace.site().site_ini.WriteBool(airspace.name, "ShowBatches", shown);
-  airspace.site().site_ini.Save();
+  airspace.site().site_ini.SaveChange([&](IniFile& ini) { ini.WriteBool(airspace.name, "ShowBatches", shown); });
   return shown;
 }
 

@@ -19,8 +19,9 @@ void SetBatchStart(TAirspace& airspace, long long day) {
   for (const auto& view : airspace.views)
     if (view->kind == 1) start = view->start;
   TSite& site = airspace.site();
-  site.user_ini.WriteInteger(airspace.name, "LiveBatchStart", static_cast<long long>(std::trunc(start)));
-  site.user_ini.Save();
+  site.user_ini.SaveChange([&](IniFile& ini) {
+    ini.WriteInteger(airspace.name, "LiveBatchStart", static_cast<long long>(std::trunc(start)));
+  });
   if (airspace.model_loaded) ComputeModelTexts(airspace);
   airspace.computed = false;
 }

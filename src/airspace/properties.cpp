@@ -10,9 +10,9 @@ PropertyValues ReadProperties(const TAirspace& airspace) {
 }
 
 void WriteProperties(TAirspace& airspace, const PropertyValues& values) {
-  IniFile& ini = airspace.site().site_ini;
-  for (const auto& [name, value] : values) ini.WriteString(airspace.name, name, value);
-  ini.Save();
+  airspace.site().site_ini.SaveChange([&](IniFile& ini) {
+    for (const auto& [name, value] : values) ini.WriteString(airspace.name, name, value);
+  });
 }
 
 }  // namespace sm

@@ -155,9 +155,8 @@ void MainWindow::StoreColumnWidths() {
   for (int w : widths) text += (text.empty() ? "" : ",") + std::to_string(w);
   IniFile& user = current_->site().user_ini;
   if (user.ReadString(current_->name, "GridCols", "") == text) return;
-  user.WriteString(current_->name, "GridCols", text);
   try {
-    user.Save();
+    user.SaveChange([&](IniFile& ini) { ini.WriteString(current_->name, "GridCols", text); });
   } catch (const std::exception& e) {
     ReportError(ctx_, e.what(), 100);
   }

@@ -51,13 +51,11 @@ void TMyChart::LoadParams(bool reset) {
   std::string params = site.user_ini.ReadString(Section, Key);
   std::string title = site.user_ini.ReadString(title_section, Key);
   if (reset) {
-    bool deleted = false;
-    for (const auto& [section, value] : {std::pair{Section, params}, std::pair{title_section, title}}) {
-      if (!site.user_ini.ValueExists(section, Key)) continue;
-      site.user_ini.DeleteKey(section, Key);
-      deleted = true;
-    }
-    if (deleted) site.user_ini.Save();
+    if (site.user_ini.ValueExists(Section, Key) || site.user_ini.ValueExists(title_section, Key))
+      site.user_ini.SaveChange([&](IniFile& ini) {
+        ini.DeleteKey(Section, Key);
+        ini.DeleteKey(title_section, Key);
+      });
     params.clear();
     title.clear();
   }
@@ -104,8 +102,7 @@ void TMyChart::SaveParams() {
   std::string text;
   for (size_t i = 0; i < Params.size(); ++i) text += (i ? "," : "") + Params[i];
   TSite& site = graph.airspace.site();
-  site.user_ini.WriteString(Section, Key, text);
-  site.user_ini.Save();
+  site.user_ini.SaveChange([&](IniFile& ini) { ini.WriteString(Section, Key, text); });
 }
 
 void TMyChart::SetDateRange(int first, int last) {

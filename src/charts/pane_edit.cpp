@@ -37,16 +37,16 @@ void ApplyPaneEdit(TMyChart& pane, const PaneFields& edited, const std::function
   IniFile& user_ini = pane.graph.airspace.site().user_ini;
   const bool had_override = user_ini.ValueExists(pane.Section, pane.Key);
   const std::string old_value = user_ini.ReadString(pane.Section, pane.Key);
-  user_ini.WriteString(pane.Section, pane.Key, joined);
-  user_ini.Save();
+  user_ini.SaveChange([&](IniFile& ini) { ini.WriteString(pane.Section, pane.Key, joined); });
   try {
     pane.LoadParams(false);
   } catch (const std::exception&) {
-    if (had_override)
-      user_ini.WriteString(pane.Section, pane.Key, old_value);
-    else
-      user_ini.DeleteKey(pane.Section, pane.Key);
-    user_ini.Save();
+    user_ini.SaveChange([&](IniFile& ini) {
+      if (had_override)
+        ini.WriteString(pane.Section, pane.Key, old_value);
+      else
+        ini.DeleteKey(pane.Section, pane.Key);
+    });
     pane.LoadParams(false);
     if (height_changed && relayout) relayout();
     throw std::runtime_error("Invalid chart parameters");

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <stdexcept>
 
 #include "core/files.h"
+#include "core/folder_lock.h"
 #include "core/numbers.h"
 #include "core/text.h"
 
@@ -183,5 +185,22 @@ std::string IniFile::ToText() const {
 void IniFile::Save() const { WriteFileAtomically(path_, ToText()); }
 
 void IniFile::SaveAs(const std::string& path) const { WriteFileAtomically(path, ToText()); }
+
+void IniFile::SaveChange(const std::function<void(IniFile&)>& change) {
+  change(*this);
+  FolderLock lock(FolderOf(path_));
+  IniFile on_disk;
+  on_disk.path_ = path_;
+  if (PathExists(path_)) {
+    try {
+      on_disk.Parse(ReadFileBytes(path_));
+    } catch (const std::exception& e) {
+      throw std::runtime_error("Cannot change " + path_ + ": it cannot be read, so it is left as it is (" + e.what() +
+                               ")");
+    }
+  }
+  change(on_disk);
+  on_disk.Save();
+}
 
 }  // namespace sm

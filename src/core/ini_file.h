@@ -3,6 +3,7 @@
 // key=value (comments, broken lines) are kept as they are on rewrite.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -49,6 +50,12 @@ class IniFile {
   // Writes the whole file atomically; throws std::runtime_error with the path.
   void Save() const;
   void SaveAs(const std::string& path) const;
+  // Makes a change to this copy and to the file as it is on disk now, read
+  // afresh under its folder's lock and written back whole: keys others wrote
+  // since this copy was read (a download, a hand edit, smtool) are kept.
+  // Throws with the reason when the file is there but cannot be read (it is
+  // then left as it is) or cannot be written.
+  void SaveChange(const std::function<void(IniFile&)>& change);
 
  private:
   struct Line {

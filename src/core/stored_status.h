@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/datetime.h"
@@ -25,11 +26,18 @@ class TStoredStatus {
 
   // Reads every field from the Settings section; view end defaults to today.
   void Load(const TIniReg& settings, TDateTime today);
-  // Writes every field; the chart list is cut to its first 20 names.
+  // Writes the fields this run changed since Load (every field without a
+  // Load), so a value another program stored meanwhile is kept; the chart
+  // list is cut to its first 20 names.
   void Save(TIniReg& settings) const;
 
   // Moves a chart name to the front of the list.
   void ChartChosen(const std::string& name);
+
+ private:
+  // Each field as stored text, by setting name.
+  std::vector<std::pair<std::string, std::string>> Stored() const;
+  std::vector<std::pair<std::string, std::string>> loaded_;
 };
 
 }  // namespace sm

@@ -42,7 +42,7 @@ void TSecure::ReportRefusedName(const std::string& file, const std::string& name
 }
 
 std::string TSecure::RegisterSite(const ProvisionedSite& site, const std::string& main_folder) {
-  TIniReg reg(ctx_.env.registry_path, "Sites\\" + site.name);
+  TIniReg reg = ctx_.Section("Sites\\" + site.name);
   std::string path = ToNativePath(reg.ReadString("Path", ""));
   if (path.empty()) path = main_folder;
   path = WithTrailingSlash(path);
@@ -61,14 +61,17 @@ void TSecure::ReadInitFile(const std::string& main_folder, const std::string& fi
   ctx_.Section("Settings").WriteString("UserP", init.password);
   UserName = init.user;
   Password = init.password;
+  bool refused = false;
   for (const ProvisionedSite& site : init.sites) {
     if (!IsSafeLocalName(site.name) || !IsSafeLocalName(site.id)) {
       ReportRefusedName(file, IsSafeLocalName(site.name) ? site.id : site.name);
+      refused = true;
       continue;
     }
     RegisterSite(site, main_folder);
   }
-  DeleteFile(file);
+  // A file with a refused entry stays, so what it held is not lost.
+  if (!refused) DeleteFile(file);
 }
 
 void TSecure::ReadSiteDataFile(const std::string& file, const std::string& main_folder) {
@@ -77,18 +80,22 @@ void TSecure::ReadSiteDataFile(const std::string& file, const std::string& main_
   if (!IsSafeLocalName(data.site.name)) throw ProvisioningError("Refused site name: " + data.site.name);
   if (!IsSafeLocalName(data.site.id)) throw ProvisioningError("Refused site ID: " + data.site.id);
   const std::string site_folder = RegisterSite(data.site, main_folder);
+  bool refused = false;
   for (const EmbeddedFile& embedded : data.files) {
     if (!IsSafeLocalName(embedded.name)) {
       ReportRefusedName(file, embedded.name);
+      refused = true;
       continue;
     }
-    std::string folder = IsTemplateName(embedded.name) ? WithTrailingSlash(main_folder)
-                                                       : site_folder + EmbeddedFileSubfolder(embedded.name);
+    // The template replaces the one smt.dat whatever case its name came in.
+    const bool is_template = IsTemplateName(embedded.name);
+    std::string folder =
+        is_template ? WithTrailingSlash(main_folder) : site_folder + EmbeddedFileSubfolder(embedded.name);
     if (!DirectoryExists(folder) && !CreateDirectoryOneLevel(folder))
       throw std::runtime_error("Cannot create the folder " + folder);
-    WriteFileAtomically(folder + embedded.name, embedded.bytes);
+    WriteFileAtomically(folder + (is_template ? std::string("smt.dat") : embedded.name), embedded.bytes);
   }
-  DeleteFile(file);
+  if (!refused) DeleteFile(file);
 }
 
 }  // namespace sm

@@ -1,5 +1,8 @@
 #include "logdata/data_export.h"
 
+#include <cmath>
+#include <limits>
+
 #include <algorithm>
 #include <optional>
 #include <stdexcept>
@@ -11,6 +14,16 @@
 #include "logdata/log_time.h"
 
 namespace sm {
+
+namespace {
+
+// A raw value no reader can take back (not a number, infinite, past single
+// precision) is written as no value, as the import reads an empty field.
+bool Travels(double value) {
+  return std::isfinite(value) && std::fabs(value) <= std::numeric_limits<float>::max();
+}
+
+}  // namespace
 
 namespace {
 
@@ -76,7 +89,7 @@ void ExportData(TLogMgr& mgr, const ExportOptions& options, const ExportSink& si
     p = std::copy(site_field.begin(), site_field.end(), p);
     for (size_t i : columns) {
       *p++ = ',';
-      if (status[i] == 1) p = WriteGeneral(p, values[i], options.decimal_separator);
+      if (status[i] == 1 && Travels(values[i])) p = WriteGeneral(p, values[i], options.decimal_separator);
     }
     out.append(line.data(), static_cast<size_t>(p - line.data()));
     if (out.size() >= kPieceBytes) {

@@ -79,9 +79,15 @@ void LoadLookupTable(const std::string& path, LookupTables& tables) {
   tables.files.push_back(std::move(file));
 }
 
-LookupTables LoadLookupTables(const std::string& folder) {
+LookupTables LoadLookupTables(const std::string& folder, std::vector<std::string>& refused) {
   LookupTables tables;
-  for (const std::string& name : ListFiles(folder, "*.smc")) LoadLookupTable(JoinPath(folder, name), tables);
+  for (const std::string& name : ListFiles(folder, "*.smc")) {
+    try {
+      LoadLookupTable(JoinPath(folder, name), tables);
+    } catch (const std::exception& e) {
+      refused.push_back(e.what());
+    }
+  }
   return tables;
 }
 

@@ -44,7 +44,9 @@ struct LookupTables {
 // for a key or value that is not a number or a line shorter than the header.
 void LoadLookupTable(const std::string& path, LookupTables& tables);
 
-// Every "*.smc" file of the folder.
-LookupTables LoadLookupTables(const std::string& folder);
+// Every "*.smc" file of the folder. A table that cannot be read is left out
+// alone, its reason added to `refused`, so one damaged file costs only the
+// series it holds.
+LookupTables LoadLookupTables(const std::string& folder, std::vector<std::string>& refused);
 
 }  // namespace sm

@@ -62,7 +62,10 @@ std::unique_ptr<TSite> TSite::Create(AppContext& ctx, const std::string& site_fo
   MakeSubfolder(site->batch_folder);
   site->proc_id = ReadProcId(site->site_ini);
   MakeSubfolder(site->table_folder);
-  site->tables = LoadLookupTables(site->table_folder);
+  std::vector<std::string> refused;
+  site->tables = LoadLookupTables(site->table_folder, refused);
+  for (const std::string& reason : refused)
+    ReportError(ctx, reason + "; the site opens without it", 100);
 
   RangeLoadState& range = RangeLoad(ctx);
   range.DisplayTimeOffset = ComputeDisplayTimeOffset(ctx.startup.use_log_time, ctx.startup.gmt_offset);

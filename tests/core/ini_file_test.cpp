@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/files.h"
 #include "core/ini_file.h"
 #include "support/temp_dir.h"
 
@@ -38,6 +39,24 @@ TEST(IniFile, SaveAndReloadThroughDisk) {
   EXPECT_EQ(back.ReadString("Site", "Name"), "Farm");
   EXPECT_DOUBLE_EQ(back.ReadFloat("Site", "Lat", 0), 52.25);
   EXPECT_TRUE(back.ReadBool("Site", "On", false));
+}
+
+// A copy read earlier changes the file as it is on disk now: what others
+// wrote meanwhile stays, and a file that cannot be read is left alone.
+TEST(IniFile, SaveChangeKeepsWhatOthersWroteSinceTheCopyWasRead) {
+  test::TempDir dir;
+  const std::string path = dir.Write("site.ini", "[Site]\r\nVersion=1\r\n[House]\r\nShowBatches=0\r\n");
+  IniFile loaded(path);
+  dir.Write("site.ini", "[Site]\r\nVersion=2\r\n[House]\r\nShowBatches=0\r\n; by hand\r\nFloor=12\r\n");
+  loaded.SaveChange([](IniFile& ini) { ini.WriteBool("House", "ShowBatches", true); });
+  EXPECT_TRUE(loaded.ReadBool("House", "ShowBatches", false));
+  EXPECT_EQ(test::Slurp(path), "[Site]\r\nVersion=2\r\n[House]\r\nShowBatches=1\r\n; by hand\r\nFloor=12\r\n");
+
+  // A folder where the file should be cannot be read: nothing is written.
+  ASSERT_TRUE(CreateDirectories(dir / "odd/smuser.ini"));
+  IniFile odd(dir / "odd/smuser.ini");
+  EXPECT_THROW(odd.SaveChange([](IniFile& ini) { ini.WriteString("A", "k", "v"); }), std::runtime_error);
+  EXPECT_TRUE(DirectoryExists(dir / "odd/smuser.ini"));
 }
 
 TEST(IniFile, ReadsAnyBytesWithoutHarm) {

@@ -213,6 +213,14 @@ TEST_F(IniRegTest, StoredStatusDefaultsAndChartList) {
   back.ChartChosen("chart 5");
   EXPECT_EQ(back.chart_list.front(), "chart 5");
   EXPECT_EQ(back.chart_list.size(), 20u);
+
+  // Only what this run changed is stored: a value smtool set meanwhile stays.
+  TIniReg(path, "Settings").WriteInteger("ViewDays", 30);
+  back.site_name = "Farm";
+  back.Save(reg);
+  EXPECT_EQ(reg.ReadInteger("ViewDays", 0), 30);
+  EXPECT_EQ(reg.ReadString("SiteName", ""), "Farm");
+  EXPECT_EQ(reg.ReadString("ChartList", "").rfind("\"chart 5\",", 0), 0u);
 }
 
 }  // namespace

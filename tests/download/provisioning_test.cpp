@@ -57,7 +57,7 @@ TEST_F(ProvisioningTest, InitFileSetsTheAccountAndRegistersTheSites) {
   // A name that would leave the folder is refused and reported.
   EXPECT_FALSE(DirectoryExists(home / "share/stallminder/evil"));
   EXPECT_EQ(ui.messages, std::vector<std::string>{"Refused the name \"../evil\" in " + file});
-  EXPECT_FALSE(FileExists(file));
+  EXPECT_TRUE(FileExists(file));  // kept: it holds a refused entry
 }
 
 TEST_F(ProvisioningTest, ABrokenFileChangesNothingAndStays) {
@@ -93,13 +93,14 @@ TEST_F(ProvisioningTest, SiteDataFilePlacesEachFileByItsKind) {
   EXPECT_EQ(test::Slurp(site + "csvdata/a.csv"), "csv");
   EXPECT_EQ(test::Slurp(site + "batches/b.bch"), "bch");
   EXPECT_EQ(test::Slurp(site + "smcdata/c.smc"), "smc");
-  EXPECT_EQ(test::Slurp(Main() + "SMT.DAT"), "template");
+  EXPECT_EQ(test::Slurp(Main() + "smt.dat"), "template");  // the one template, whatever the name's case
+  EXPECT_FALSE(FileExists(Main() + "SMT.DAT"));
   EXPECT_EQ(test::Slurp(site + "site.ini"), "[Site]");
   EXPECT_EQ(Entry("west").ReadString("SiteID", ""), "w1");
   EXPECT_FALSE(FileExists(Main() + "x.csv"));
   EXPECT_FALSE(FileExists(site + ".hidden"));
   EXPECT_EQ(ui.messages.size(), 2u);
-  EXPECT_FALSE(FileExists(path));
+  EXPECT_TRUE(FileExists(path));  // kept: it holds refused names
 }
 
 TEST_F(ProvisioningTest, ARefusedSiteDataFileWritesNothing) {

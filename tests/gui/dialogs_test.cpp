@@ -71,6 +71,27 @@ struct SaveChoice {
   }
 };
 
+// Show Batches changes site.ini as it is on disk then: a line added by hand
+// and a newer Version brought by a download meanwhile both stay.
+TEST(Dialogs, ShowBatchesKeepsWhatReachedSiteIniSinceTheSiteOpened) {
+  WindowFixture f;
+  MainWindow& w = f.window();
+  ASSERT_TRUE(w.SelectAirspacePage("House 1"));
+  const std::string path = f.site_dir + "/site.ini";
+  std::string text = ReadFileBytes(path);
+  const size_t version = text.find("Version=1");
+  ASSERT_NE(version, std::string::npos);
+  text.replace(version, 9, "Version=2");
+  WriteFileAtomically(path, text + "[Hand]\r\nNote=mine\r\n");
+  const bool shown = w.show_batches();
+  w.ShowBatchesCommand();
+  EXPECT_NE(w.show_batches(), shown);
+  IniFile now(path);
+  EXPECT_EQ(now.ReadString("Site", "Version"), "2");
+  EXPECT_EQ(now.ReadString("Hand", "Note"), "mine");
+  EXPECT_EQ(now.ReadBool("House 1", "ShowBatches", shown), !shown);
+}
+
 TEST(Dialogs, PropertiesEditorWritesEveryConstantOnOkAndNothingOnCancel) {
   WindowFixture f;
   MainWindow& w = f.window();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "core/files.h"
 #include "logdata/data_export.h"
 #include "logdata_fixture.h"
@@ -58,6 +60,25 @@ TEST_F(ExportTest, OneLinePerRowWithEmptyFieldsForMissingValues) {
   EXPECT_EQ(lines[2], "2024-03-01,01:00:00,SiteA,20.6,60");
   EXPECT_EQ(lines[3], "2024-03-01,02:00:00,SiteA,20.7,");
   EXPECT_EQ(lines[24], "2024-03-01,23:00:00,SiteA,22.8,");
+}
+
+// Raw values nothing could read back leave their field empty, so the
+// program's own export imports again.
+TEST_F(ExportTest, ValuesThatCannotTravelAreWrittenAsNoValue) {
+  test::SiteFolder odd = MakeSite(t.dir, "SiteB", Describe({{"Temp", "T1", 0x30, "C"}}));
+  std::vector<int64_t> times;
+  for (int k = 0; k < 5; ++k) times.push_back(Utc(2024, 3, 1) + k * 3600);
+  odd.WriteDay(Records(times, {{"T1", {std::nan(""), INFINITY, -INFINITY, 1e39, 21.5}}}));
+  TMyLogMgr odd_mgr(ctx, odd.path, "SiteB", std::vector<std::string>{}, false);
+  ExportOptions o = options;
+  o.ticked = {true};
+  const std::vector<std::string> lines = SplitLines(ExportData(odd_mgr, o));
+  ASSERT_GE(lines.size(), 6u);
+  EXPECT_EQ(lines[1], "2024-03-01,00:00:00,");
+  EXPECT_EQ(lines[2], "2024-03-01,01:00:00,");
+  EXPECT_EQ(lines[3], "2024-03-01,02:00:00,");
+  EXPECT_EQ(lines[4], "2024-03-01,03:00:00,");
+  EXPECT_EQ(lines[5], "2024-03-01,04:00:00,21.5");
 }
 
 TEST_F(ExportTest, NoTickedSeriesGivesDatesAndTimesOnly) {

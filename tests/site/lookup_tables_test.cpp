@@ -11,7 +11,12 @@ TEST(LookupTables, UnsortedRowsKeepTheirValues) {
   dir.Write("smcdata/growth.smc", "Day,Weight,\"Feed per day\"\r\n12,0.5,60\r\n-3,0.1,10\r\n11,0.45,55\r\n\r\n");
   dir.Write("smcdata/keys.smc", "Key\r\n1\r\n");
   dir.Write("smcdata/notes.txt", "ignored");
-  LookupTables tables = LoadLookupTables(dir / "smcdata");
+  const std::string damaged = dir.Write("smcdata/broken.smc", "Day,Other\r\n1,x\r\n");
+  std::vector<std::string> refused;
+  LookupTables tables = LoadLookupTables(dir / "smcdata", refused);
+  // The damaged table is refused alone; the others load.
+  EXPECT_EQ(refused, std::vector<std::string>{"Lookup table " + damaged + " line 2: \"x\" is not a number"});
+  EXPECT_FALSE(tables.Find("Other"));
   ASSERT_EQ(tables.files.size(), 2u);
   ASSERT_EQ(tables.series.size(), 2u);  // a header of one item gives no series
   EXPECT_EQ(tables.files[0]->keys, (std::vector<int32_t>{-3, 11, 12}));
