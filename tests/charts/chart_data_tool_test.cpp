@@ -161,6 +161,12 @@ TEST_F(ChartDataTool, BatchesSideBySideShareAnAxisOfBatchDays) {
     EXPECT_EQ(f[1], current) << "point " << i;
     EXPECT_EQ(f[2], stored) << "point " << i;
   }
+  // The statistics give each batch's extremes at its own times: the stored
+  // batch's lowest at 01-01 00:00 and highest (123) at 01-02 23:00.
+  auto stats = Run({"chart-data", folder, "--chart", "Climate", "--compare-batches", "1", "--stats"});
+  ASSERT_EQ(stats.exit_code, 0) << stats.err;
+  EXPECT_NE(stats.out.find("P,\"Temp 2026-01-01\",61.5,0,2026-01-01 00:00,123,2026-01-02 23:00,"), std::string::npos)
+      << stats.out;
   EXPECT_EQ(Run({"chart-data", folder, "--chart", "Climate", "--compare-batches", "4"}).exit_code, 2);
 }
 
