@@ -87,7 +87,7 @@ int Run(const std::vector<std::string>& args) {
     std::fwrite(text.data(), 1, text.size(), stdout);
     return 0;
   }
-  ApplyViewArguments(a, tool.ctx().stored_status);
+  ApplyViewArguments(a, tool.ctx().stored_status, site->LastRecord());
   std::unique_ptr<TGraphObject> graph = OpenChartArgument(a, airspace);
   if (a.Flag("stats"))
     text = StatsTable(*graph);

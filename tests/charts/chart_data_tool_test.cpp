@@ -132,6 +132,13 @@ TEST_F(ChartDataTool, AYearIsOnePointADay) {
   EXPECT_EQ(lines[2], "2026-01-16 00:00,25.41667,25.41667");
   EXPECT_EQ(lines[2 + 364].substr(0, 17), "2027-01-15 00:00,");
   EXPECT_EQ(lines.back(), "");
+  // An end past the data is the newest days too: the last logged day
+  // included, not a range a day earlier.
+  for (const char* end : {"2027-01-16", "2030-06-01"}) {
+    auto past = Run({"chart-data", folder, "--chart", "Long", "--days", "365", "--end", end});
+    ASSERT_EQ(past.exit_code, 0) << past.err;
+    EXPECT_EQ(past.out, data.out) << end;
+  }
 }
 
 TEST_F(ChartDataTool, BatchesSideBySideShareAnAxisOfBatchDays) {
