@@ -56,9 +56,12 @@ void LoadModel(TAirspace& airspace, TMyLogMgr& manager) {
       manager.NextRow();
       for (TReportDI* item : items)
         for (int j = 0; j < 3; ++j)
-          if (item->model_indices[j] >= 0)
-            item->model_values[j][static_cast<size_t>(r)] =
-                static_cast<float>(values[static_cast<size_t>(item->model_indices[j])]);
+          if (item->model_indices[j] >= 0) {
+            // A blank cell is no target: not 0, which would colour every
+            // cell as above its band.
+            const size_t x = static_cast<size_t>(item->model_indices[j]);
+            item->model_values[j][static_cast<size_t>(r)] = status[x] == 1 ? static_cast<float>(values[x]) : NAN;
+          }
     }
   }
   ComputeModelTexts(airspace);
@@ -98,12 +101,15 @@ void ComputeModelTexts(TAirspace& airspace) {
         std::string text;
         if (!item->model_name.empty() && item->model_indices[j] >= 0 && !model.empty() && days > 0) {
           double sum = 0;
+          long long counted = 0;
           for (long long p = first; p < first + days; ++p) {
             // Before the model's first row takes that row, past its end the last.
             size_t at = static_cast<size_t>(std::clamp<long long>(p, 0, static_cast<long long>(model.size()) - 1));
+            if (std::isnan(model[at])) continue;  // a day the model leaves blank
             sum += model[at];
+            ++counted;
           }
-          text = FormatSignificant5(sum / static_cast<double>(days), 2);
+          if (counted > 0) text = FormatSignificant5(sum / static_cast<double>(counted), 2);
         }
         view->model_texts[j].push_back(text);
       }

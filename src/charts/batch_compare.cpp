@@ -51,6 +51,7 @@ bool OpenBatchComparison(TAirspace& airspace, const std::string& view_name, int 
   // after the batch's last day its house held something else.
   struct Points {
     std::vector<double> values, lows, highs;
+    TMySeries::RowExtremes extremes;
   };
   std::vector<std::vector<Points>> stored_values;
   for (size_t k = 1; k < batches.size(); ++k) {
@@ -58,9 +59,11 @@ bool OpenBatchComparison(TAirspace& airspace, const std::string& view_name, int 
     std::vector<Points>& points = stored_values.emplace_back();
     const size_t batch_points = static_cast<size_t>(batches[k].days) * graph->view->points_per_day;
     for (const auto& series : graph->SeriesList) {
-      Points& p = points.emplace_back(Points{series->values, series->lows, series->highs});
-      for (std::vector<double>* v : {&p.values, &p.lows, &p.highs})
+      Points& p = points.emplace_back(Points{series->values, series->lows, series->highs, series->extremes});
+      for (std::vector<double>* v : {&p.values, &p.lows, &p.highs, &p.extremes.lows, &p.extremes.highs})
         if (v->size() > batch_points) std::fill(v->begin() + static_cast<std::ptrdiff_t>(batch_points), v->end(), NAN);
+      for (std::vector<int>* v : {&p.extremes.low_rows, &p.extremes.high_rows})
+        if (v->size() > batch_points) std::fill(v->begin() + static_cast<std::ptrdiff_t>(batch_points), v->end(), -1);
     }
     graph.reset();
   }
@@ -81,6 +84,9 @@ bool OpenBatchComparison(TAirspace& airspace, const std::string& view_name, int 
       copy->values = std::move(points.values);
       copy->lows = std::move(points.lows);
       copy->highs = std::move(points.highs);
+      copy->extremes = std::move(points.extremes);
+      // Its times are its own batch's, not the current one's.
+      copy->day_shift = batches[k + 1].start - batches.front().start;
       copy->values.resize(original.values.size(), NAN);
       original.pane.series.push_back(copy.get());
       graph->SeriesList.push_back(std::move(copy));

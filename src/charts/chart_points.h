@@ -25,10 +25,12 @@ int PointsPerDayFor(int days);
 
 // Row values grouped into points of `rows_per_point` rows counted from row
 // 0 (the last point may have fewer). Each point is the mean of its rows'
-// values that are not gaps (NaN), between their least and greatest; a point
-// without any such row is a gap in all three.
+// values that are not gaps (NaN), between their least and greatest, which
+// lie at the rows low_rows and high_rows (the first of equals; -1 for a
+// gap); a point without any such row is a gap in all three.
 struct BucketedPoints {
   std::vector<double> means, lows, highs;
+  std::vector<int> low_rows, high_rows;
 };
 BucketedPoints BucketRows(std::span<const double> rows, int rows_per_point);
 

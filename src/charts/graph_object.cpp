@@ -105,6 +105,7 @@ void TGraphObject::FillSeries() {
     series->values.clear();
     series->lows.clear();
     series->highs.clear();
+    series->extremes = {};
     if (!series->DataItem || !series->DataItem->expression)
       throw std::runtime_error("Null data-item in GraphObject.FillSeries");
     if (n == 0) continue;
@@ -141,9 +142,11 @@ void TGraphObject::FillSeries() {
     BucketedPoints points = BucketRows(rows, rows_per_point);
     series->values = std::move(points.means);
     if (series->KeepsBand()) {
-      series->lows = std::move(points.lows);
-      series->highs = std::move(points.highs);
+      series->lows = points.lows;
+      series->highs = points.highs;
     }
+    series->extremes = {std::move(points.lows), std::move(points.highs), std::move(points.low_rows),
+                        std::move(points.high_rows)};
   }
   site_silent = SilentPointsOf(*this, n, m, rows_per_point);
   FillTargets(*this);

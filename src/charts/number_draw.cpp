@@ -51,6 +51,9 @@ int64_t ReadRows(TMyLogMgr& mgr, DrawBalls& balls, DrawObserver& observer) {
       slot = d;
     }
   }
+  // The day's refresh came after its first row: the draw as it stands after
+  // the site's last row is shown once more.
+  observer.ShowNumbers(balls.NumbersText());
   return taken;
 }
 

@@ -10,13 +10,11 @@
 
 namespace sm {
 
-// The usual spacing, in rows, of the rows whose status is 1 (the median
-// step between neighbouring records); at least one row.
-int LoggingSpacing(std::span<const uint8_t> status);
-
 // Marks (sets to 1) the rows of `gaps` that lie in an outage of a series
-// with these status bytes: a row without a record whose neighbouring records
-// are more than 1.5 logging spacings apart. Only the first `rows_with_data`
+// with these status bytes: a row without a record between records that
+// RecordSpacing calls an outage apart (more than 1.5 usual spacings, the
+// spacing measured over runs of records, so a 20-minute logger in 15-minute
+// rows has none). Only the first `rows_with_data`
 // rows hold records; a missing neighbour counts as lying just outside them.
 // For a counter the first record of the range and the first after an outage
 // are gaps too: their increments span an unknown stretch of time.

@@ -61,8 +61,12 @@ std::string PrintHeading(const TGraphObject& graph, const TMyChart& first_pane) 
   const TChartView& view = *graph.view;
   const int first = static_cast<int>(Truncate(first_pane.bottom.min));
   const int last = static_cast<int>(Truncate(first_pane.bottom.max));
+  // The day the last point drawn belongs to, whatever the points per day:
+  // the start of that point's day.
+  const int per_day = std::max(1, view.points_per_day);
+  const int last_day_start = last - ((last % per_day) + per_day) % per_day;
   return ProperCase(graph.Caption) + "   " + FormatDateTime(fs.short_date, view.PointDate(first), fs) + " - " +
-         FormatDateTime(fs.short_date, view.PointDate(last - 1), fs);
+         FormatDateTime(fs.short_date, view.PointDate(last_day_start), fs);
 }
 
 }  // namespace sm

@@ -68,6 +68,17 @@ class TMySeries {
   // Per point coarser than a row: the least and greatest row value (empty
   // for points of single rows and for series without a band).
   std::vector<double> lows, highs;
+  // Per point coarser than a row, whether or not a band is drawn: the
+  // least and greatest 15-minute values and their rows from the range start
+  // (-1 for a gap), so the statistics give the rows' extremes, not the
+  // points'. Empty for points of single rows.
+  struct RowExtremes {
+    std::vector<double> lows, highs;
+    std::vector<int> low_rows, high_rows;
+  } extremes;
+  // Days from the view's dates to this series' own: a stored batch drawn
+  // beside the current one lies that far before it.
+  double day_shift = 0;
   // Empty unless the series is named as a report column whose model is
   // loaded and some of whose model days lie in the loaded range.
   TargetSteps targets;

@@ -2,6 +2,7 @@
 // handed between nodes are single precision; each node rounds its result.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,10 @@ namespace sm {
 
 // Rows per day of a 900-second load, the interval of charts and batches.
 constexpr int kRowsPerDay = 96;
+
+// Status of a counter's row without a record that holds its share of the
+// increase across an outage (a logged row has 1).
+constexpr uint8_t kCounterShare = 2;
 
 class TExpr {
  public:
@@ -52,16 +57,23 @@ class TExprSeries : public TExpr {
  protected:
   // Value and status of a row of the data series (0 and invalid outside it).
   float ValueOfRow(int index, bool& valid) const;
+  // Whether a row with this status byte holds a value of this node.
+  virtual bool Holds(uint8_t status) const { return status == 1; }
   TDataSeries* series_ = nullptr;
   int offset_ = 0;
 };
 
 // A counter series ("^NAME", wide form "^^NAME"): readings become increments.
+// The increase across an outage is spread over the outage's rows, which then
+// hold a value (status kCounterShare) though they hold no record.
 class TExprRSeries : public TExprSeries {
  public:
   TExprRSeries(std::string name, bool analog, bool wide) : TExprSeries(std::move(name), analog), wide(wide) {}
   void Prepare() override;
   bool wide;
+
+ protected:
+  bool Holds(uint8_t status) const override { return status == 1 || status == kCounterShare; }
 };
 
 // A series mapped through the lookup table of the same name ("%NAME").

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/datetime.h"
+#include "expr/record_spacing.h"
 
 namespace sm {
 namespace {
@@ -51,16 +52,22 @@ float TExprTotal::EvalAt(int, bool& valid) {
 }
 
 float TExprTotal::EvalFirst(bool& valid) {
+  // Each logged value once: a row without a record carries an old reading.
   TExpr& a = *args[0];
-  double sum = a.EvalFirst(valid);  // row 0 counts whatever its validity
+  double sum = 0;
+  bool any = false;
   const int n = Rows();
-  for (int r = 1; r < n; ++r) {
-    valid = true;
-    float v = a.EvalAt(r, valid);
-    if (valid) sum += v;
+  for (int r = 0; r < n; ++r) {
+    bool own = true;
+    float v = r == 0 ? a.EvalFirst(own) : a.EvalAt(r, own);
+    if (!own) continue;
+    sum += v;
+    any = true;
   }
+  if (n == 0) a.EvalFirst(any);
   cache_ = Single(sum, std::isfinite(sum));
-  cache_valid_ = valid;
+  // A range figure stands wherever a row it counted held a value.
+  cache_valid_ = valid = any;
   return cache_;
 }
 
@@ -80,32 +87,39 @@ float TExprAve::EvalFirst(bool& valid) {
     }
   }
   cache_ = Single(sum / std::max(count, 1), std::isfinite(sum));
-  cache_valid_ = valid;
+  cache_valid_ = valid = count > 0 || n == 0;
   return cache_;
 }
 
-float TExprMin::EvalFirst(bool& valid) {
-  TExpr& a = *args[0];
-  float m = a.EvalFirst(valid);
-  for (int r = Rows() - 1; r >= 0; --r) {
-    valid = true;
-    float v = a.EvalAt(r, valid);
-    if (valid && v < m) m = v;
+namespace {
+
+// The least (or greatest) of a's rows that hold a value; 0 and invalid
+// when none does. A row without a record is no reading, not a 0.
+float Extreme(TExpr& a, int n, bool greatest, bool& valid) {
+  bool ignored = true;
+  a.EvalFirst(ignored);
+  float m = 0;
+  bool any = false;
+  for (int r = n - 1; r >= 0; --r) {
+    bool own = true;
+    float v = a.EvalAt(r, own);
+    if (own && (!any || (greatest ? v > m : v < m))) m = v;
+    any = any || own;
   }
-  cache_ = m;
+  valid = any;
+  return m;
+}
+
+}  // namespace
+
+float TExprMin::EvalFirst(bool& valid) {
+  cache_ = Extreme(*args[0], Rows(), false, valid);
   cache_valid_ = valid;
   return cache_;
 }
 
 float TExprMax::EvalFirst(bool& valid) {
-  TExpr& a = *args[0];
-  float m = a.EvalFirst(valid);
-  for (int r = Rows() - 1; r >= 0; --r) {
-    valid = true;
-    float v = a.EvalAt(r, valid);
-    if (valid && v > m) m = v;
-  }
-  cache_ = m;
+  cache_ = Extreme(*args[0], Rows(), true, valid);
   cache_valid_ = valid;
   return cache_;
 }
@@ -114,29 +128,49 @@ float TExprRunTime::EvalFirst(bool& valid) {
   TExpr& a = *args[0];
   bool ignored = true;
   a.EvalFirst(ignored);
-  // Each row stands for the interval of the load it came from.
+  // The value is the percentage of the time a record stands for that the
+  // device ran. Each record counts once, for the logger's usual spacing:
+  // rows without a record carry an old value that was not measured again,
+  // and a dead logger measured nothing.
   const double interval = source_ ? source_->LoadInterval() : 900;
-  double seconds = 0;
+  std::vector<int>& rows = record_rows_;
+  std::vector<float>& values = record_values_;
+  rows.clear();
+  values.clear();
   const int n = Rows();
   for (int r = 0; r < n; ++r) {
-    valid = true;
-    float v = a.EvalAt(r, valid);
-    if (v > 0) seconds += v * interval / 100;  // the value is the percentage of the row's time it ran
+    bool own = true;
+    float v = a.EvalAt(r, own);
+    if (!own) continue;
+    rows.push_back(r);
+    values.push_back(v);
   }
+  const double seconds_per_record = SpacingOfRows(rows).rows * interval;
+  double seconds = 0;
+  for (float v : values)
+    if (v > 0) seconds += v * seconds_per_record / 100;
   cache_ = Single(seconds / 3600, std::isfinite(seconds));
-  cache_valid_ = valid;
+  cache_valid_ = valid = !rows.empty() || n == 0;
   return cache_;
 }
 
 // Day functions ----------------------------------------------------------------
 
+// A day's figures count the rows that hold a value, each once: a row
+// without a record carries the last reading, which was logged once already.
+// The day stands when any of its rows holds a value.
 float TExprDailyTotal::DayResult(int start, bool first, bool& valid) {
   TExpr& a = *args[0];
   double sum = 0;
+  bool any = false;
   for (int r = start, end = start + RowsPerDay(); r < end; ++r) {
-    valid = true;
-    sum += first && r == start ? a.EvalFirst(valid) : a.EvalAt(r, valid);
+    bool own = true;
+    float v = first && r == start ? a.EvalFirst(own) : a.EvalAt(r, own);
+    if (!own) continue;
+    sum += v;
+    any = true;
   }
+  valid = any;
   return Single(sum, std::isfinite(sum));
 }
 
@@ -145,13 +179,14 @@ float TExprDailyMean::DayResult(int start, bool first, bool& valid) {
   double sum = 0;
   int count = 0;
   for (int r = start, end = start + RowsPerDay(); r < end; ++r) {
-    valid = true;
-    float v = first && r == start ? a.EvalFirst(valid) : a.EvalAt(r, valid);
-    if (valid) {
+    bool own = true;
+    float v = first && r == start ? a.EvalFirst(own) : a.EvalAt(r, own);
+    if (own) {
       sum += v;
       ++count;
     }
   }
+  valid = count > 0;
   return count ? Single(sum / count, std::isfinite(sum)) : 0.0f;
 }
 
@@ -175,7 +210,9 @@ float TExprDailyTotal::EvalAt(int row, bool& valid) {
   return cache_;
 }
 
-float TExprCombine::EvalFirst(bool&) {
+// With no argument holding a value there is nothing to combine: no value,
+// not a 0 that means would count. Otherwise the caller's flag stays.
+float TExprCombine::EvalFirst(bool& valid) {
   double sum = 0;
   int count = 0;
   for (auto& a : args) {
@@ -186,10 +223,11 @@ float TExprCombine::EvalFirst(bool&) {
       ++count;
     }
   }
+  if (count == 0) valid = false;
   return count ? Single(sum / count, std::isfinite(sum)) : 0.0f;
 }
 
-float TExprCombine::EvalAt(int row, bool&) {
+float TExprCombine::EvalAt(int row, bool& valid) {
   double sum = 0;
   int count = 0;
   for (auto& a : args) {
@@ -200,6 +238,7 @@ float TExprCombine::EvalAt(int row, bool&) {
       ++count;
     }
   }
+  if (count == 0) valid = false;
   return count ? Single(sum / count, std::isfinite(sum)) : 0.0f;
 }
 

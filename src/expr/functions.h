@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "expr/expr.h"
 
@@ -42,6 +43,10 @@ class TExprMax : public TExprTotal {
 class TExprRunTime : public TExprTotal {
  public:
   float EvalFirst(bool& valid) override;
+
+ private:
+  std::vector<int> record_rows_;  // kept between evaluations for their storage
+  std::vector<float> record_values_;
 };
 
 // Per-day results, re-summed only when a row leaves the cached day.

@@ -4,6 +4,7 @@
 
 #include "core/text.h"
 #include "expr/expr.h"
+#include "expr/record_spacing.h"
 #include "logdata/data_series.h"
 
 namespace sm {
@@ -44,7 +45,7 @@ float TExprSeries::ValueOfRow(int index, bool& valid) const {
     valid = false;
     return 0;
   }
-  valid = series_->status[static_cast<size_t>(index)] == 1;
+  valid = Holds(series_->status[static_cast<size_t>(index)]);
   return series_->values[static_cast<size_t>(index)];
 }
 
@@ -58,8 +59,10 @@ float TExprSeries::EvalAt(int row, bool& valid) { return ValueOfRow(offset_ + ro
 void TExprRSeries::Prepare() {
   if (!series_ || series_->prepared) return;
   std::vector<float>& v = series_->values;
+  std::vector<uint8_t>& status = series_->status;
+  const size_t rows = std::min(v.size(), status.size());
   const double wrap = analog ? 65536.0 : 32768.0;
-  // The largest step taken as real; a larger one is a glitch and replaced.
+  // The largest step per row taken as real; a larger one is a glitch and replaced.
   const double most = (wide ? 65536.0 : 990.0) * (analog ? 1 : 20);
   auto step = [&](double from, double to) {
     double d = to - from;
@@ -67,27 +70,58 @@ void TExprRSeries::Prepare() {
     if (d < 0 && std::isfinite(d)) d += wrap * std::ceil(-d / wrap);
     return d;
   };
-  if (!v.empty()) {
-    double accepted = v[0];  // the last reading whose step was taken as real
-    double previous = v[0];
-    v[0] = 0;
-    for (size_t i = 1; i < v.size(); ++i) {
-      const double reading = v[i];
-      // After a glitch the count goes on from the last good reading; a
-      // counter that settled at a new level (a reset) goes on from there.
-      double d = step(accepted, reading);
-      if (!(d <= most) && previous != accepted && step(previous, reading) <= most) d = step(previous, reading);
-      if (d <= most) {
-        accepted = reading;
-      } else {
-        const double last_increment = v[i - 1];
-        if (analog) d = last_increment;
-        else d = last_increment <= most ? 2 * last_increment : 0;
-      }
-      previous = reading;
-      v[i] = static_cast<float>(d);
+  const RecordSpacing spacing = SpacingOfStatus(std::span<const uint8_t>(status.data(), rows));
+  // Only rows with a record hold a reading: the others have no increment of
+  // their own. The first record's increment is unknown (the count before
+  // the range is not loaded).
+  int last = -1;            // the row of the last record
+  double accepted = 0;      // the last reading whose step was taken as real
+  double previous = 0;      // the last reading
+  double per_row = 0;       // the increment per row written for the last record
+  for (size_t i = 0; i < rows; ++i) {
+    if (status[i] != 1) {
+      v[i] = 0;
+      continue;
     }
+    const double reading = v[i];
+    if (last < 0) {
+      v[i] = 0;
+      accepted = previous = reading;
+      last = static_cast<int>(i);
+      continue;
+    }
+    const int gap = static_cast<int>(i) - last;
+    const double limit = most * gap;
+    // After a glitch the count goes on from the last good reading; a
+    // counter that settled at a new level (a reset) goes on from there.
+    double d = step(accepted, reading);
+    if (!(d <= limit) && previous != accepted && step(previous, reading) <= limit) d = step(previous, reading);
+    double share;
+    if (d <= limit) {
+      accepted = reading;
+      share = d / gap;
+    } else if (analog) {
+      share = per_row;
+    } else {
+      share = per_row <= most ? 2 * per_row : 0;
+    }
+    previous = reading;
+    // The counter measured the whole increase of an outage: each row of it
+    // takes its share, so the days it spans each carry their own use. Within
+    // the logger's own spacing the record's row keeps its whole increase.
+    if (spacing.Outage(gap)) {
+      for (int r = last + 1; r < static_cast<int>(i); ++r) {
+        v[static_cast<size_t>(r)] = static_cast<float>(share);
+        status[static_cast<size_t>(r)] = kCounterShare;
+      }
+      v[i] = static_cast<float>(share);
+    } else {
+      v[i] = static_cast<float>(share * gap);
+    }
+    per_row = share;
+    last = static_cast<int>(i);
   }
+  for (size_t i = rows; i < v.size(); ++i) v[i] = 0;
   TExpr::Prepare();
   series_->prepared = true;
 }

@@ -74,7 +74,7 @@ void PaneDecorations::DrawRangeStats(QCPPainter& painter, const QRect& plot) {
   const int first = model.bottom.FirstShown(), end = model.bottom.EndShown();
   QStringList lines;
   for (const TMySeries* series : model.series)
-    lines << QString::fromStdString(StatsLine(series->title, StatsOf(*series, first, end), view, formats));
+    lines << QString::fromStdString(StatsLine(series->title, StatsOf(*series, first, end, view), view, formats, first, end));
   if (lines.isEmpty()) return;
   painter.setFont(pane_.LegendFont());
   const QFontMetrics fm(painter.font());

@@ -1,5 +1,6 @@
 #include "tools/chart_arguments.h"
 
+#include <cmath>
 #include <stdexcept>
 
 #include "airspace/views.h"
@@ -11,8 +12,11 @@
 
 namespace sm::tool {
 
-void ApplyViewArguments(const Arguments& a, TStoredStatus& status) {
-  if (a.Value("end")) status.view_end = static_cast<double>(RequireDay(a.Value("end"), "end"));
+void ApplyViewArguments(const Arguments& a, TStoredStatus& status, TDateTime last_record) {
+  if (a.Value("end")) {
+    const double end = static_cast<double>(RequireDay(a.Value("end"), "end"));
+    status.view_end = end > std::trunc(last_record) ? -1 : end;
+  }
   if (auto days = a.Value("days")) {
     long long n = 0;
     if (!TryParseInt(*days, n) || n < 1 || n > 100000) throw UsageError("--days needs a whole number of days");

@@ -54,7 +54,7 @@ int RunChart(const std::vector<std::string>& args) {
   std::unique_ptr<TSite> site = TSite::Create(tool.ctx(), a.Positional()[0]);
   CreateAirspaces(*site);
   TAirspace& airspace = PickAirspace(*site, a.Value("airspace"));
-  ApplyViewArguments(a, tool.ctx().stored_status);
+  ApplyViewArguments(a, tool.ctx().stored_status, site->LastRecord());
   std::unique_ptr<TGraphObject> graph = OpenChartArgument(a, airspace);
 
   UnattendedChartHost host;

@@ -25,9 +25,9 @@ std::string Bounds(const ValueAxis& axis) {
   return Bound(axis.auto_min, axis.min) + "/" + Bound(axis.auto_max, axis.max);
 }
 
-std::string TimeText(const TGraphObject& graph, int point) {
-  return FormatDateTime("yyyy-mm-dd hh:nn", graph.view->PointDate(point), FixedFormats());
-}
+std::string TimeText(TDateTime t) { return FormatDateTime("yyyy-mm-dd hh:nn", t, FixedFormats()); }
+
+std::string TimeText(const TGraphObject& graph, int point) { return TimeText(graph.view->PointDate(point)); }
 
 std::string PaneBlock(const TGraphObject& graph, const TMyChart& pane) {
   std::string text = "# pane " + pane.Key + ": " + pane.Title + " | " + pane.left.title + " | " + pane.right.title +
@@ -61,11 +61,11 @@ std::string StatsTable(const TGraphObject& graph) {
   auto number = [](double v) { return FormatGeneral(v, '.', 7); };
   for (const auto& pane : graph.Charts)
     for (const TMySeries* s : pane->series) {
-      const SeriesStats stats = StatsOf(*s, 0, static_cast<int>(s->values.size()));
+      const SeriesStats stats = StatsOf(*s, 0, static_cast<int>(s->values.size()), *graph.view);
       std::vector<std::string> fields{QuoteIfNeeded(pane->Key), QuoteIfNeeded(s->title)};
       if (stats.HasValue())
-        fields.insert(fields.end(), {number(stats.mean), number(stats.min), TimeText(graph, stats.min_point),
-                                     number(stats.max), TimeText(graph, stats.max_point)});
+        fields.insert(fields.end(), {number(stats.mean), number(stats.min), TimeText(stats.min_time),
+                                     number(stats.max), TimeText(stats.max_time)});
       else
         fields.insert(fields.end(), 5, "");
       fields.push_back(number(stats.LoggedShare()));
@@ -87,7 +87,7 @@ int Run(const std::vector<std::string>& args) {
     std::fwrite(text.data(), 1, text.size(), stdout);
     return 0;
   }
-  ApplyViewArguments(a, tool.ctx().stored_status);
+  ApplyViewArguments(a, tool.ctx().stored_status, site->LastRecord());
   std::unique_ptr<TGraphObject> graph = OpenChartArgument(a, airspace);
   if (a.Flag("stats"))
     text = StatsTable(*graph);
@@ -113,8 +113,9 @@ Command ChartDataCommand() {
           "line per point (yyyy-mm-dd hh:mm, the point's start), empty fields for gaps.\n"
           "--stats prints instead, over the same points, the header\n"
           "  pane,series,mean,min,min_time,max,max_time,logged_share\n"
-          "and a line per series: the pane's key, the series' title, the mean, the lowest and highest\n"
-          "values with the time of the first of each, and the fraction (0..1) of points with a value;\n"
+          "and a line per series: the pane's key, the series' title, the mean of the points, the lowest\n"
+          "and highest of the 15-minute values behind them (whatever the points drawn) with the time of\n"
+          "the first of each, on the series' own dates, and the fraction (0..1) of points with a value;\n"
           "gaps are left out, and a series without a value has empty fields but its share.\n"
           "--compare-batches N prints the comparison `chart --compare-batches N` draws: the points of the\n"
           "current batch's days, then per pane the series of each stored batch (titles ending in the\n"

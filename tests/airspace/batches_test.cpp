@@ -89,6 +89,24 @@ TEST_F(BatchTest, ModelTextsAndColours) {
   EXPECT_EQ(one.model_texts[1][2], "");  // Pigs has no model
 }
 
+TEST_F(BatchTest, BlankModelBandsAreNoBands) {
+  // The same targets as above, with TempModelLow and TempModelHigh columns
+  // left blank: the cells read as a file without them (90 % .. 110 %), not
+  // as a band of 0 that would colour every cell.
+  std::string mdl = "Date,TempModelLow,TempModel,TempModelHigh\r\n";
+  for (int k = 0; k < 60; ++k)
+    mdl += FormatDateTime("yyyy-mm-dd", kFirstDay + 5 + k, FixedFormats()) + ",," + std::to_string(100 + k) + ",\r\n";
+  home.Write("sites/Farm/mdldata/m.mdl", mdl);
+  ComputeReport(House());
+  ImportModel(House(), "m.mdl");
+  const TView& one = *House().views[0];
+  EXPECT_EQ(one.model_texts[0][0], "");
+  EXPECT_EQ(one.model_texts[1][0], "143.00");
+  EXPECT_EQ(one.model_texts[2][0], "");
+  EXPECT_EQ(ViewCellColour(one.value_texts[0], one.model_texts[0][0], one.model_texts[1][0], one.model_texts[2][0], true),
+            kRed);  // 49 below 90 % of 143
+}
+
 TEST_F(BatchTest, NoModelFilesIsSaid) {
   EXPECT_TRUE(ListModelFiles(*site).empty());
   EXPECT_EQ(ui.messages, (std::vector<std::string>{"No model data is available for this site"}));

@@ -132,6 +132,13 @@ TEST_F(ChartDataTool, AYearIsOnePointADay) {
   EXPECT_EQ(lines[2], "2026-01-16 00:00,25.41667,25.41667");
   EXPECT_EQ(lines[2 + 364].substr(0, 17), "2027-01-15 00:00,");
   EXPECT_EQ(lines.back(), "");
+  // An end past the data is the newest days too: the last logged day
+  // included, not a range a day earlier.
+  for (const char* end : {"2027-01-16", "2030-06-01"}) {
+    auto past = Run({"chart-data", folder, "--chart", "Long", "--days", "365", "--end", end});
+    ASSERT_EQ(past.exit_code, 0) << past.err;
+    EXPECT_EQ(past.out, data.out) << end;
+  }
 }
 
 TEST_F(ChartDataTool, BatchesSideBySideShareAnAxisOfBatchDays) {
@@ -161,6 +168,12 @@ TEST_F(ChartDataTool, BatchesSideBySideShareAnAxisOfBatchDays) {
     EXPECT_EQ(f[1], current) << "point " << i;
     EXPECT_EQ(f[2], stored) << "point " << i;
   }
+  // The statistics give each batch's extremes at its own times: the stored
+  // batch's lowest at 01-01 00:00 and highest (123) at 01-02 23:00.
+  auto stats = Run({"chart-data", folder, "--chart", "Climate", "--compare-batches", "1", "--stats"});
+  ASSERT_EQ(stats.exit_code, 0) << stats.err;
+  EXPECT_NE(stats.out.find("P,\"Temp 2026-01-01\",61.5,0,2026-01-01 00:00,123,2026-01-02 23:00,"), std::string::npos)
+      << stats.out;
   EXPECT_EQ(Run({"chart-data", folder, "--chart", "Climate", "--compare-batches", "4"}).exit_code, 2);
 }
 

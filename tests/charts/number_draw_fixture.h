@@ -69,7 +69,7 @@ struct PlainBalls {
     std::swap(row[p], row[q]);
   }
   // Every record but the last, series in order, logged values only; the
-  // numbers are shown after the first record of each day.
+  // numbers are shown after the first record of each day and at the end.
   long long Read(const DrawSiteData& site) {
     long long taken = 0;
     for (size_t i = 0; i + 1 < site.RecordCount(); ++i) {
@@ -80,6 +80,10 @@ struct PlainBalls {
         }
       if (i % 96 == 0) shown = Numbers();
     }
+    // The refresh of the last day came after its first row; the site's end
+    // shows the draw as it stands.
+    day_refresh = shown;
+    shown = Numbers();
     return taken;
   }
   std::string Numbers() const {
@@ -92,6 +96,7 @@ struct PlainBalls {
     return text;
   }
   std::string shown = "01 02 03 04 05 06 ";
+  std::string day_refresh;  // what the last day's refresh showed
 };
 
 class DrawHome {

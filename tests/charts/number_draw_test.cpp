@@ -89,7 +89,9 @@ TEST_F(NumberDrawTest, ReadsTheRegisteredSitesInRegistryOrderRowByRow) {
   const int64_t taken = RunNumberDraw(home.ctx, balls, seen);
 
   PlainBalls expected;
-  const long long expected_taken = expected.Read(hill) + expected.Read(brook);
+  long long expected_taken = expected.Read(hill);
+  const std::string after_hill = expected.Numbers();
+  expected_taken += expected.Read(brook);
   EXPECT_EQ(taken, expected_taken);
   for (int i = 0; i < DrawBalls::kCount; ++i) {
     EXPECT_EQ(balls.Row()[i].Number, expected.row[i].first) << i;
@@ -100,8 +102,10 @@ TEST_F(NumberDrawTest, ReadsTheRegisteredSitesInRegistryOrderRowByRow) {
   EXPECT_EQ(seen.day_spans, (std::vector<int>{3, 2}));
   EXPECT_EQ(seen.last_day, (std::vector<int>{1, 2, 3, 1, 2}));
   EXPECT_EQ(seen.message_runs, 5);
-  ASSERT_EQ(seen.numbers.size(), 5u);
-  EXPECT_EQ(seen.numbers.back(), expected.shown);
+  // A refresh a day and one more at the end of each site's rows.
+  ASSERT_EQ(seen.numbers.size(), 7u);
+  EXPECT_EQ(seen.numbers[3], after_hill);
+  EXPECT_EQ(seen.numbers.back(), expected.Numbers());
   EXPECT_TRUE(home.ui.messages.empty());
   const auto& log = home.ctx.error_log->Lines();
   EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& l) {

@@ -19,9 +19,10 @@ TEST(SmtoolNumberDraw, PrintsTheSixNumbersLastAndProgressOnStandardError) {
 
   ToolResult r = RunProgram(SMTOOL_PATH, {"number-draw"}, PrivateHomeEnvironment(home.home.path()));
   ASSERT_EQ(r.exit_code, 0) << r.err;
-  // The label's numbers: those of the last day's first row.
-  EXPECT_EQ(r.out, expected.shown + "\n");
-  EXPECT_NE(expected.shown, expected.Numbers());
+  // The draw after the last row read, not as it stood after the first row
+  // of the last day (which differs here).
+  EXPECT_EQ(r.out, expected.Numbers() + "\n");
+  EXPECT_NE(expected.day_refresh, expected.Numbers());
   EXPECT_NE(r.err.find("Brook: 2 days\n"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("Hill Farm: 3 days\n"), std::string::npos) << r.err;
 

@@ -80,11 +80,11 @@ TEST_F(EvalTest, RangeAggregates) {
     const char* text;
     float value;
   } cases[] = {
-      {"@TOTAL(A)", 5 + 188 - 4 + 8},      // row 0, then the valid rows 1..191
+      {"@TOTAL(A)", 188 - 4 + 8},           // the valid rows: a row without a record counts nothing
       {"@AVE(A)", (188 - 4 + 8) / 190.0f},  // valid rows: all but rows 0 and 20
       {"@MIN(A)", -4},
       {"@MAX(A)", 8},
-      {"@RUNTIME(A)", (188 + 5 + 9 + 8) * 9.0f / 3600},  // positive rows, valid or not
+      {"@RUNTIME(A)", (188 + 8) * 9.0f / 3600},  // positive valid rows, a row apart: 900 s each
       {"NumDays", 2},
   };
   for (const auto& c : cases) {
@@ -120,8 +120,8 @@ TEST_F(EvalTest, DayFunctionsFollowTheRow) {
   test::RowResult total = Rows("@DAILYTOT(A)", 2 * kRowsPerDay);
   EXPECT_EQ(total.values[0], 96);
   EXPECT_EQ(total.values[95], 96);
-  EXPECT_EQ(total.values[96], 95 * 2 + 50);  // the day's total ignores validity
-  EXPECT_EQ(total.values[191], 240);
+  EXPECT_EQ(total.values[96], 95 * 2);  // the row without a record counts nothing
+  EXPECT_EQ(total.values[191], 190);
   test::RowResult mean = Rows("@DAILYMEAN(A)", 2 * kRowsPerDay);
   EXPECT_EQ(mean.values[10], 1);
   EXPECT_EQ(mean.values[96], 2);
