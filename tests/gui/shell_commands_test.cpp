@@ -304,7 +304,7 @@ TEST(ShellCommands, AFirstStartWithoutTemplateLeadsToThePreferences) {
 
 TEST(ShellCommands, ASiteThatCannotOpenSaysWhyAndAMissingFolderStaysListed) {
   WindowFixture f(FixedFormats(), [](WindowFixture& fx) {
-    WriteFileAtomically(fx.site_dir + "/smcdata/fans.smc", "Stage,H1STAGE\r\n1,many\r\n");
+    for (const std::string& name : ListFiles(fx.site_dir, "*.smd")) DeleteFile(fx.site_dir + "/" + name);
     const std::string registry = PrivateEnvironment(fx.dir).registry_path;
     TIniReg(registry, "Sites\\Demo1").WriteString("Path", fx.main_dir);
     // A registered folder that went away (an unplugged drive).
@@ -319,8 +319,7 @@ TEST(ShellCommands, ASiteThatCannotOpenSaysWhyAndAMissingFolderStaysListed) {
   ASSERT_FALSE(f.ui.messages.empty());
   // The cause itself, not "missing site files"; the log line names the site.
   const std::string said = f.ui.messages.back();
-  EXPECT_NE(said.find("fans.smc line 2"), std::string::npos) << said;
-  EXPECT_NE(said.find("\"many\" is not a number"), std::string::npos) << said;
+  EXPECT_NE(said.find("it holds less than a day of logged data"), std::string::npos) << said;
   const auto& log = f.ctx().error_log->Lines();
   ASSERT_FALSE(log.empty());
   EXPECT_EQ(log.back().rfind("[Demo1/] {Handled} Unable to open Demo1: ", 0), 0u) << log.back();

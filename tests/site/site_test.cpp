@@ -98,15 +98,19 @@ TEST_F(SiteTest, DisplayOffsetFromSettings) {
   EXPECT_THROW(TSite::Create(ctx, folder), std::runtime_error);
 }
 
-TEST_F(SiteTest, BadLookupTableStopsTheOpening) {
+// One damaged table costs its own series, not the site, and is said once.
+TEST_F(SiteTest, ABadLookupTableIsRefusedAloneAndSaid) {
   std::string folder = MakeSite("c");
   home.Write("sites/c/smcdata/t.smc", "Key,V\r\n1,2\r\nbad,3\r\n");
-  try {
-    TSite::Create(ctx, folder);
-    FAIL();
-  } catch (const std::runtime_error& e) {
-    EXPECT_EQ(std::string(e.what()), "Lookup table " + folder + "/smcdata/t.smc line 3: \"bad\" is not a whole number");
-  }
+  home.Write("sites/c/smcdata/u.smc", "Key,W\r\n1,2\r\n");
+  ui.messages.clear();
+  auto site = TSite::Create(ctx, folder);
+  EXPECT_FALSE(site->tables.Find("V"));
+  EXPECT_TRUE(site->tables.Find("W"));
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].find("Lookup table " + folder + "/smcdata/t.smc line 3: \"bad\" is not a whole number"),
+            0u)
+      << ui.messages[0];
 }
 
 TEST_F(SiteTest, MissingDescriptionStillOpensWithEmptyCatalogue) {
