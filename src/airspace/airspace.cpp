@@ -71,7 +71,8 @@ void TAirspace::SetLiveStart(long long day) {
 
 void TAirspace::LoadReportColumns() {
   const IniFile* template_ini = site().Template();
-  for (const std::string& column : report_column_names) {
+  for (size_t k = 0; k < report_column_names.size(); ++k) {
+    const std::string& column = report_column_names[k];
     std::string definition = site().site_ini.ReadString("Report Columns", column, "");
     if (definition.empty() && template_ini) definition = template_ini->ReadString("Report Columns", column, "");
     if (definition.empty() && !template_ini && !site().missing_template_places.empty()) {
@@ -85,11 +86,16 @@ void TAirspace::LoadReportColumns() {
       ReportError(site().ctx, "Cannot find report column " + column, 100);
       continue;
     }
+    const std::string what =
+        "Report column " + column + " (column " + std::to_string(k + 1) + " of " + name + ")";
     try {
       auto item = TReportDI::Create(scope, definition, column);
-      if (!item->invalid) report_items.push_back(std::move(item));
-    } catch (const std::exception&) {
-      // A column that cannot be built is left out without a message.
+      if (!item->invalid)
+        report_items.push_back(std::move(item));
+      else
+        NoteDroppedItem(scope, what, definition, item->invalid_reason);
+    } catch (const std::exception& e) {
+      NoteDroppedItem(scope, what, definition, e.what());
     }
   }
   if (column_widths.size() < report_items.size() + 2) column_widths.resize(report_items.size() + 2, kInitialColumnWidth);

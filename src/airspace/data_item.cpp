@@ -19,7 +19,23 @@ double LimitAttribute(const std::vector<std::string>& attributes, size_t index) 
   return static_cast<double>(value);
 }
 
+// Empty when every "(" has its ")".
+std::string UnbalancedBrackets(const std::string& text) {
+  int depth = 0;
+  for (char c : text) {
+    if (c == '(') ++depth;
+    if (c == ')' && --depth < 0) return "a \")\" closes no \"(\"";
+  }
+  return depth > 0 ? "a \"(\" is never closed" : "";
+}
+
 }  // namespace
+
+void NoteDroppedItem(ExprScope& scope, const std::string& what, const std::string& definition,
+                     const std::string& reason) {
+  const std::string message = what + " is left out: " + reason + ": " + EscapeControls(definition);
+  if (scope.site().noted_messages.insert(message).second) ReportError(scope.site().ctx, message, 100);
+}
 
 TDataItem::TDataItem(ExprScope& scope, const std::string& definition, const std::string& item_name) {
   Init(scope, definition, item_name);
@@ -29,8 +45,14 @@ void TDataItem::Init(ExprScope& scope, const std::string& definition, const std:
   name = item_name;
   short_name = name.substr(0, name.find('_'));
   std::vector<std::string> missing;
-  expression = scope.Build(RemoveBracketed(definition, true), &missing);
+  const std::string text = RemoveBracketed(definition, true);
+  // The parser would read "@AVE(T1" as "@AVE(T1)": a figure from a text the
+  // user did not finish is refused instead.
+  invalid_reason = UnbalancedBrackets(text);
+  if (invalid_reason.empty()) expression = scope.Build(text, &missing);
   invalid = expression == nullptr;
+  if (invalid && invalid_reason.empty())
+    invalid_reason = "it does not read as an expression (a name, a number or an @function, nested 256 deep at most)";
   // Templates serve sites with other sensors, so a missing series is left
   // out; said once per column and site, or a figure changes unexplained.
   if (!invalid)

@@ -22,12 +22,18 @@ class TDataItem {
   std::string short_name;  // up to the first "_"
   std::unique_ptr<TExpr> expression;
   bool invalid = true;     // the expression gave no tree
+  std::string invalid_reason;  // why, for the message that names the item
   std::array<int, 3> model_indices{-1, -1, -1};  // model low, value, high
 
  protected:
   TDataItem() = default;
   void Init(ExprScope& scope, const std::string& definition, const std::string& name);
 };
+
+// Names a dropped report column or chart series in the error log, once
+// while the site is open: what it is, where, why and its text.
+void NoteDroppedItem(ExprScope& scope, const std::string& what, const std::string& definition,
+                     const std::string& reason);
 
 // The attributes in a report column's "[...]" part.
 struct ReportAttributes {

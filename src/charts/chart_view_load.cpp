@@ -34,12 +34,17 @@ ChartDefinitionList LoadChartView(TAirspace& airspace, const std::string& view_n
       SeriesDefinition definition = SplitSeriesDefinition(name, text);
       SeriesStyle style = ParseSeriesStyle(name, definition.style);
       std::unique_ptr<TDataItem> item;
+      const std::string what = "Chart series " + name + " (pane " + key + " of " + view_name + ")";
       try {
         item = std::make_unique<TDataItem>(airspace.scope, definition.expression, name);
-      } catch (const std::exception&) {
-        continue;  // the parser's own failures drop the series like a bad expression
+      } catch (const std::exception& e) {
+        NoteDroppedItem(airspace.scope, what, text, e.what());
+        continue;
       }
-      if (item->invalid) continue;
+      if (item->invalid) {
+        NoteDroppedItem(airspace.scope, what, text, item->invalid_reason);
+        continue;
+      }
       if (!header_added) list.push_back(PaneHeader{view_name + "," + key});
       header_added = true;
       list.push_back(SeriesEntry{definition.style, style, item.get()});

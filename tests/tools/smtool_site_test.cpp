@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/ini_file.h"
 #include "logdata/csv_import.h"
 #include "support/run_tool.h"
 #include "support/temp_dir.h"
@@ -74,6 +75,30 @@ TEST_F(SmtoolSiteTest, AnImportedSiteReportsTheDayMeansAndChartsEverySeries) {
   ASSERT_EQ(more.exit_code, 0) << more.err;
   report = Run({"report", home / "Station"});
   EXPECT_EQ(report.out.rfind(",Temp,RH,Wind,\r\n1,11.5,60.0,4.5\r\n", 0), 0u) << report.out;
+}
+
+// A column whose text is unfinished or nested too deep is named with its
+// reason; the others print.
+TEST_F(SmtoolSiteTest, ADroppedReportColumnIsNamedWithItsReason) {
+  std::string csv = "date,T1\n";
+  for (int hour = 0; hour <= 48; ++hour)
+    csv += "2026-03-0" + std::to_string(1 + hour / 24) + "T" + (hour % 24 < 10 ? "0" : "") +
+           std::to_string(hour % 24) + ":00:00,20\n";
+  ASSERT_EQ(Run({"import-csv", home.Write("t.csv", csv), home / "Farm"}).exit_code, 0);
+  IniFile ini(home / "Farm/site.ini");
+  ini.WriteString("Farm", "ReportCols", "Bad,T1,Deep");
+  ini.WriteString("Report Columns", "Bad", "@AVE(T1");
+  std::string deep = "T1";
+  for (int i = 0; i < 300; ++i) deep = "@SUM(" + deep + ")";
+  ini.WriteString("Report Columns", "Deep", deep);
+  ini.Save();
+  auto report = Run({"report", home / "Farm"});
+  ASSERT_EQ(report.exit_code, 0) << report.err;
+  EXPECT_EQ(report.out.rfind(",T1,\r\n1,20.0\r\n", 0), 0u) << report.out;
+  EXPECT_NE(report.err.find("Report column Bad (column 1 of Farm) is left out: a \"(\" is never closed: @AVE(T1"),
+            std::string::npos)
+      << report.err;
+  EXPECT_NE(report.err.find("Report column Deep (column 3 of Farm) is left out: "), std::string::npos) << report.err;
 }
 
 }  // namespace
