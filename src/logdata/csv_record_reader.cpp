@@ -76,9 +76,10 @@ void CsvRecordReader::SetTime(std::string_view date_text, std::string_view clock
 
 bool CsvRecordReader::SetValue(size_t series, std::string_view text) {
   double value = 0;
-  const bool good = text.empty() || ParseCsvValue(text, layout_.decimal, buffer_, value);
+  const bool none = IsNoValueToken(text);
+  const bool good = none || ParseCsvValue(text, layout_.series_decimals[series], buffer_, value);
   values_[series] = value;
-  present_[series] = text.empty() ? 0 : 1;
+  present_[series] = none ? 0 : 1;
   return good;
 }
 
@@ -103,7 +104,8 @@ CsvRecordReader::Walk CsvRecordReader::ReadPlain(std::string_view line) {
     if (at > line.size()) return Walk::kNotPlain;  // fewer fields
     if (role >= 0) {
       double value;
-      if (size_t n = ReadPlainDecimal(line.substr(at), layout_.decimal, delimiter, value)) {
+      if (size_t n = ReadPlainDecimal(line.substr(at), layout_.series_decimals[static_cast<size_t>(role)], delimiter,
+                                      value)) {
         values_[static_cast<size_t>(role)] = value;
         present_[static_cast<size_t>(role)] = 1;
         any_content = true;
