@@ -15,6 +15,7 @@
 #include "logdata/csv_day_records.h"
 #include "logdata/csv_file_lines.h"
 #include "logdata/csv_record_reader.h"
+#include "logdata/csv_seen_times.h"
 #include "logdata/data_stage.h"
 #include "logdata/data_writer.h"
 #include "logdata/local_time_zone.h"
@@ -108,6 +109,7 @@ Staged StageRecords(const std::string& path, CsvLines& lines, const CsvLayoutInf
   constexpr size_t kDaysWaiting = 1;
   constexpr size_t kLargeDayValues = size_t{1} << 20;
   Staged staged;  // records and lines: the stager's until Finish
+  CsvSeenTimes seen;  // likewise
   auto stage_day = [&](CsvDayRecords& day) {
     const DataRecords& r = day.Records();
     try {
@@ -115,7 +117,7 @@ Staged StageRecords(const std::string& path, CsvLines& lines, const CsvLayoutInf
     } catch (const RecordError& e) {
       throw AtLine(path, day.LineOf(e.time()), e.what());
     }
-    staged.records += r.RecordCount();
+    staged.records += r.RecordCount() - seen.Add(day.day(), r.times);
     staged.lines += day.line_count();
     day.Clear();
   };

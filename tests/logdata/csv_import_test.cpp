@@ -16,6 +16,7 @@
 namespace sm {
 namespace {
 
+using test::Stored;
 using test::Utc;
 
 // Every file of a folder with its bytes, and its subfolders ("name/").
@@ -42,18 +43,6 @@ std::string HourlyCsv(int days, size_t bad_line = 0, const std::string& bad = ""
       text += ++line == bad_line ? bad + "\n" : std::string(buf);
     }
   return text;
-}
-
-// Each series' values by time, as the site's files hold them.
-std::map<std::string, std::map<int64_t, double>> Stored(const std::string& folder) {
-  std::map<std::string, std::map<int64_t, double>> out;
-  for (const std::string& name : ListFiles(folder, "*.smd")) {
-    DataRecords r = DataFileReader(ReadFileBytes(JoinPath(folder, name))).DecodeAll();
-    for (const DataColumn& c : r.columns)
-      for (size_t k = 0; k < r.times.size(); ++k)
-        if (c.present[k]) out[c.id][r.times[k]] = c.values[k];
-  }
-  return out;
 }
 
 class CsvImportTest : public ::testing::Test {
