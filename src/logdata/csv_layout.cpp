@@ -209,7 +209,7 @@ void CsvLayoutScan::Add(const CsvDataLines& lines) {
   const bool clock_lines = lines_added_ < kClockLines;
   for (size_t k = 0; k < needed_; ++k) {
     const std::string_view v = lines[k];
-    if (IsNoValueToken(v)) continue;
+    if (layout_.export_layout ? v.empty() : IsNoValueToken(v)) continue;
     CsvColumnScan& s = scans_[k];
     const bool first = !s.any_value;
     if (first) {

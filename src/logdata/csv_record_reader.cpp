@@ -76,7 +76,8 @@ void CsvRecordReader::SetTime(std::string_view date_text, std::string_view clock
 
 bool CsvRecordReader::SetValue(size_t series, std::string_view text) {
   double value = 0;
-  const bool none = IsNoValueToken(text);
+  // Our export writes nothing but an empty field for no value.
+  const bool none = layout_.export_layout ? text.empty() : IsNoValueToken(text);
   const bool good = none || ParseCsvValue(text, layout_.series_decimals[series], buffer_, value);
   values_[series] = value;
   present_[series] = none ? 0 : 1;
@@ -87,7 +88,7 @@ void CsvRecordReader::ReadFields() {
   SetTime(lines_[layout_.date_field], layout_.time_field ? lines_[*layout_.time_field] : std::string_view());
   for (size_t c = 0; c < layout_.series_fields.size(); ++c) {
     const std::string_view v = lines_[layout_.series_fields[c]];
-    if (!SetValue(c, v)) throw CsvError(line(), "bad number " + Quoted(v));
+    if (!SetValue(c, v)) throw BadNumber(c, v);
   }
 }
 
@@ -98,6 +99,7 @@ void CsvRecordReader::ReadFields() {
 CsvRecordReader::Walk CsvRecordReader::ReadPlain(std::string_view line) {
   const char delimiter = layout_.delimiter;
   std::string_view date_text, clock_text, bad;
+  size_t bad_series = 0;
   bool any_bad = false, any_content = false;
   size_t at = 0;
   for (const int role : roles_) {
@@ -123,14 +125,20 @@ CsvRecordReader::Walk CsvRecordReader::ReadPlain(std::string_view line) {
     else if (role == kClock) clock_text = field;
     else if (role >= 0 && !SetValue(static_cast<size_t>(role), field) && !any_bad) {
       bad = field;
+      bad_series = static_cast<size_t>(role);
       any_bad = true;
     }
   }
   if (at != line.size() + 1) return Walk::kNotPlain;  // more fields
   if (!any_content) return Walk::kEmptyFields;
   SetTime(date_text, clock_text);
-  if (any_bad) throw CsvError(this->line(), "bad number " + Quoted(bad));
+  if (any_bad) throw BadNumber(bad_series, bad);
   return Walk::kRead;
+}
+
+CsvError CsvRecordReader::BadNumber(size_t series, std::string_view text) const {
+  return CsvError(line(), "bad number " + Quoted(text) + " in column " +
+                              Quoted(layout_.header[layout_.series_fields[series]]));
 }
 
 CsvRead ReadCsvInLayout(std::string_view text, const CsvLayoutInfo& layout) {

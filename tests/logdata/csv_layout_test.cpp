@@ -113,7 +113,7 @@ TEST(CsvLayoutTest, PlainAndQuotedLinesReadAlike) {
     ReadCsvInLayout("date,T,U\n2010-01-01T01:00,x,1.5.1\n", layout);
     ADD_FAILURE();
   } catch (const CsvError& e) {
-    EXPECT_EQ(std::string(e.what()), "bad number \"x\"");
+    EXPECT_EQ(std::string(e.what()), "bad number \"x\" in column \"T\"");
   }
 }
 
