@@ -244,6 +244,11 @@ TEST_F(CsvImportTest, EveryLayoutImportsToTheSameFigures) {
       {"separate-dotted",
        "Datum;Zeit;Temp;Hum\n01.01.2010;01:00;21,5;60\n1.1.2010;13:30;22;\n02.01.2010;0:00;-1,25;61\n",
        {}, "time: columns Datum and Zeit, dd.mm.yyyy; delimiter ';'; decimal ','; 2 series"},
+      {"controller",
+       "Datum;Uhrzeit;Temp;Hum;Zustand\n01.01.2010;01:00;21.5;60;L\xC3\xBCfter an\n01.01.2010;13:30;22;NA;aus\n"
+       "02.01.2010;00:00;-1.25;61;\n",
+       {}, "time: columns Datum and Uhrzeit, dd.mm.yyyy; delimiter ';'; decimal '.'; 2 series; "
+       "1 text column left out: Zustand"},
       {"bom-quoted", "\xEF\xBB\xBF\"Zeit\";\"Temp\";\"Hum\"\r\n\"01.01.2010 01:00\";\"21,5\";60\r\n"
        "\"01.01.2010 13:30:00\";22;\"\"\r\n\"02.01.2010 00:00\";\"-1,25\";\"61\"\r\n", {},
        "time: column Zeit, dd.mm.yyyy; delimiter ';'; decimal ','; 2 series"},
