@@ -132,6 +132,8 @@ Staged StageRecords(const std::string& path, CsvLines& lines, const CsvLayoutInf
           scan->Add(reader.fields());
           needed = scan->NeededFor(layout);
         }
+        const std::vector<uint8_t>& present = reader.present();
+        if (std::find(present.begin(), present.end(), uint8_t{1}) == present.end()) continue;  // no value: no record
         const LogMillis utc = reader.has_offset() ? reader.time() : to_utc(reader.time(), reader.line());
         const int64_t t = MillisToUnixSeconds(utc);
         if (!IsRecordTime(t)) throw CsvError(reader.line(), "record time out of range");

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,11 @@ TEST_F(CsvContentLayoutTest, EachLayoutGivesItsRecords) {
     const CsvImportResult result = ImportCsvFile(dir.Write(c.name + ".csv", c.text), dir / c.name, c.options);
     EXPECT_EQ(Stored(dir / c.name), c.expected) << c.name;
     EXPECT_EQ(result.empty_columns, c.empty_columns) << c.name;
+    // A line without a value is no record.
+    std::set<int64_t> times;
+    for (const auto& [series, values] : c.expected)
+      for (const auto& [time, value] : values) times.insert(time);
+    EXPECT_EQ(result.records, times.size()) << c.name;
   }
 }
 
