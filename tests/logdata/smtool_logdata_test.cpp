@@ -152,11 +152,12 @@ TEST_F(SmtoolLogdataTest, ImportOfAControllersFileKeepsEveryNumericRecord) {
     text += line;
   }
   const std::string csv = home.Write("controller.csv", text);
+  // Lines 57 and 207 hold no value at all: no record.
   auto run = Run({"import-csv", csv, home / "Stall"});
   ASSERT_EQ(run.exit_code, 0) << run.err;
   EXPECT_EQ(run.err,
             "time: columns Datum and Uhrzeit, dd.mm.yyyy; delimiter ';'; decimal '.'; 2 series; "
-            "1 text column left out: Zustand; 288 records of 2 series (2 new), 2024-03-01 00:00:00 to "
+            "1 text column left out: Zustand; 286 records of 2 series (2 new), 2024-03-01 00:00:00 to "
             "2024-03-01 23:55:00 UTC; 0 duplicate timestamps merged\n"
             "column \"Wind\" left out: it holds no values\n");
   auto out = Run({"export", home / "Stall", "--from", "2024-03-01", "--to", "2024-03-01", "--interval", "300"}).out;
