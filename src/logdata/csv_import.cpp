@@ -89,16 +89,17 @@ class TimesToUtc {
 
 // What the staging of a file's records found.
 struct Staged {
-  size_t records = 0;  // record times, counted day by day
+  size_t records = 0;  // record times, each counted once however often it comes
   size_t lines = 0;
   std::optional<int64_t> first, last;  // UTC seconds
 };
 
 // The file's records in `layout`, read from the start of `lines`, staged day
-// by day on a second thread while the reading goes on. Times without an
-// offset of their own are taken to UTC by `to_utc`. When the layout is a guess from the first lines, `scan` holds what
-// they told; the further lines are added to it, and LayoutChanged is thrown
-// when the guess does not hold at the end. The first error is the one a
+// by day on a second thread while the reading goes on; a line without a
+// value is no record. Times without an offset of their own are taken to UTC
+// by `to_utc`. When the layout is a guess from the first lines, `scan` holds
+// what they told; the further lines are added to it, and LayoutChanged is
+// thrown when the guess does not hold at the end. The first error is the one a
 // reading that staged each day before reading on would meet.
 Staged StageRecords(const std::string& path, CsvLines& lines, const CsvLayoutInfo& layout,
                     const std::vector<std::string>& ids, TimesToUtc to_utc, DataFileStage& stage,

@@ -144,8 +144,8 @@ std::string Listed(const std::vector<std::string>& names) {
   return list;
 }
 
-bool IsSeries(const CsvLayoutInfo& layout, size_t field) {
-  return std::find(layout.series_fields.begin(), layout.series_fields.end(), field) != layout.series_fields.end();
+bool IsSeries(const CsvLayoutInfo& layout, size_t field) {  // series_fields ascend
+  return std::binary_search(layout.series_fields.begin(), layout.series_fields.end(), field);
 }
 
 std::string Mark(char c) { return c == '\t' ? "tab" : "'" + std::string(1, c) + "'"; }
