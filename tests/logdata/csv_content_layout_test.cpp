@@ -113,6 +113,8 @@ TEST_F(CsvContentLayoutTest, EachLayoutGivesItsRecords) {
     for (const auto& [series, values] : c.expected)
       for (const auto& [time, value] : values) times.insert(time);
     EXPECT_EQ(result.records, times.size()) << c.name;
+    if (c.name == "mixed-marks")  // the line names the columns of the other mark
+      EXPECT_EQ(result.layout, "time: columns Datum and Zeit, dd.mm.yyyy; delimiter ';'; decimal ',' ('.' in B); 2 series");
   }
 }
 
