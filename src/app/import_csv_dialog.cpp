@@ -18,11 +18,13 @@
 #include "core/text.h"
 #include "logdata/csv_date_time.h"
 #include "logdata/csv_file_lines.h"
+#include "logdata/local_time_zone.h"
 
 namespace sm {
 namespace {
 
 constexpr size_t kPreviewLines = 20;
+const char* const kNoZone = "None (the site's times)";
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
@@ -64,6 +66,14 @@ TImportCsvDlg::TImportCsvDlg(AppContext& ctx, QWidget* parent) : QDialog(parent)
   cbxDecimal->addItem("as detected");
   cbxDecimal->addItem(".", '.');
   cbxDecimal->addItem(",", ',');
+  cbxTimeZone = new QComboBox(found);
+  cbxTimeZone->setEditable(true);
+  cbxTimeZone->addItem(kNoZone);
+  const std::string computer_zone = ComputerTimeZoneName();
+  cbxTimeZone->addItem(Q(computer_zone));
+  for (const std::string& zone : TimeZoneNames())
+    if (zone != computer_zone) cbxTimeZone->addItem(Q(zone));
+  cbxTimeZone->setToolTip("The zone of the file's local times; times with an offset of their own keep it");
   lbSeries = new QListWidget(found);
   lblLayout = new QLabel(found);
   lblLayout->setWordWrap(true);
@@ -71,6 +81,7 @@ TImportCsvDlg::TImportCsvDlg(AppContext& ctx, QWidget* parent) : QDialog(parent)
   form->addRow("Date format", cbxDateForm);
   form->addRow("Delimiter", cbxDelimiter);
   form->addRow("Decimal mark", cbxDecimal);
+  form->addRow("Time zone", cbxTimeZone);
   form->addRow("Series kept", lbSeries);
   form->addRow(lblLayout);
   layout->addWidget(found);
@@ -131,6 +142,7 @@ bool TImportCsvDlg::Prepare(const std::string& csv_path, const std::string& open
       QSignalBlocker block(choice);
       choice->setCurrentIndex(0);
     }
+    cbxTimeZone->setCurrentIndex(1);
     QSignalBlocker block(cbxTimeColumn);
     cbxTimeColumn->clear();
     cbxTimeColumn->addItem("as detected");
@@ -175,6 +187,7 @@ void TImportCsvDlg::Redetect() {
       item->setCheckState(Qt::Checked);
     }
     filling_ = false;
+    cbxTimeZone->setEnabled(!info.export_layout);  // our export's times are the site's own
     buttImport->setEnabled(!info.series_fields.empty());
   } catch (const std::exception& e) {
     filling_ = false;
@@ -187,6 +200,8 @@ CsvImportOptions TImportCsvDlg::Options() const {
   CsvImportOptions o;
   o.local_times = ctx_.startup.use_log_time;
   o.layout = LayoutOptions();
+  const std::string zone = Trim(cbxTimeZone->currentText().toStdString());
+  if (cbxTimeZone->isEnabled() && !zone.empty() && zone != kNoZone) o.time_zone = zone;
   return o;
 }
 
@@ -211,10 +226,11 @@ bool TImportCsvDlg::Import() {
     ctx_.ui.ShowMessage(e.what(), MessageKind::Error, kButtonOk);
     return false;
   }
-  ctx_.ui.ShowMessage("Imported " + std::to_string(result_->records) + " records into " + folder + " (" +
-                          std::to_string(result_->new_series) + " new series, " +
-                          std::to_string(result_->files_written) + " data files written)",
-                      MessageKind::Information, kButtonOk);
+  std::string told = "Imported " + std::to_string(result_->records) + " records into " + folder + " (" +
+                     std::to_string(result_->new_series) + " new series, " +
+                     std::to_string(result_->files_written) + " data files written)\n\n" + result_->Report();
+  for (const std::string& note : result_->Notes()) told += "\n" + note;
+  ctx_.ui.ShowMessage(told, MessageKind::Information, kButtonOk);
   return true;
 }
 

@@ -1,6 +1,7 @@
 // "Import CSV": the first lines of a CSV file, the layout detected in it
 // (time column, date form, delimiter, decimal mark, series kept), each open
-// to a change, the site that takes the records, and the import's progress.
+// to a change, the zone of its local times, the site that takes the
+// records, and the import's progress.
 // The file is read afresh for each detection, never held whole.
 #pragma once
 
@@ -46,6 +47,7 @@ class TImportCsvDlg : public QDialog {
   QComboBox* cbxDateForm = nullptr;
   QComboBox* cbxDelimiter = nullptr;
   QComboBox* cbxDecimal = nullptr;
+  QComboBox* cbxTimeZone = nullptr;  // first item: none; the computer's zone by default
   QListWidget* lbSeries = nullptr;
   QRadioButton* rbOpenSite = nullptr;
   QRadioButton* rbNewSite = nullptr;

@@ -73,6 +73,15 @@ bool ParseCsvNumber(std::string_view text, double& value) {
   return ec == std::errc() && end == text.data() + text.size() && IsSingleRange(value);
 }
 
+bool IsNoValueToken(std::string_view text) {
+  static constexpr std::string_view kTokens[] = {"na", "n/a", "#n/a", "-", "--", "null", "nan"};
+  if (text.empty()) return true;
+  if (text.size() > 4) return false;
+  for (std::string_view token : kTokens)
+    if (IEquals(text, token)) return true;
+  return false;
+}
+
 bool ParseCsvValue(std::string_view text, char decimal, std::string& buffer, double& value) {
   if (decimal == '.') return ParseCsvNumber(text, value);
   if (text.find('.') != std::string_view::npos) return false;

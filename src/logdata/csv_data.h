@@ -51,6 +51,10 @@ bool ParseCsvNumber(std::string_view text, double& value);
 // comma a point makes the number bad. `buffer` is scratch space.
 bool ParseCsvValue(std::string_view text, char decimal, std::string& buffer, double& value);
 
+// A field that says "no value" rather than giving one: empty, NA, N/A,
+// #N/A, -, --, null, NaN (the letters in any case). Fields come trimmed.
+bool IsNoValueToken(std::string_view text);
+
 // The number at the front of `text` when it is written the way nearly every
 // logged value is, "-ddd.ddd" (at most 15 digits, `decimal` the mark), and
 // ends at `end` or at the end of the text: the bytes it takes, 0 for anything

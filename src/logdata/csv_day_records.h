@@ -18,6 +18,7 @@ class CsvDayRecords {
 
   bool empty() const { return times_.empty(); }
   size_t value_count() const { return values_.size(); }
+  size_t line_count() const { return times_.size(); }
   int64_t day() const { return day_; }  // UtcDayOf the lines held
 
   // A line's record time (UTC seconds) and values; the line number names it

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/files.h"
+#include "core/formats.h"
 #include "core/folder_lock.h"
 #include "core/ordered_worker.h"
 #include "core/ini_file.h"
@@ -15,8 +16,10 @@
 #include "logdata/csv_day_records.h"
 #include "logdata/csv_file_lines.h"
 #include "logdata/csv_record_reader.h"
+#include "logdata/csv_seen_times.h"
 #include "logdata/data_stage.h"
 #include "logdata/data_writer.h"
+#include "logdata/local_time_zone.h"
 #include "logdata/site_description.h"
 #include "logdata/site_log.h"
 
@@ -70,23 +73,45 @@ CsvLayoutInfo DetectLayout(const std::string& path, const CsvLayoutOptions& opti
 // Lines after those a one-pass reading guessed the layout from told the layout otherwise.
 struct LayoutChanged {};
 
+// How the times of a file's lines that carry no offset of their own become
+// UTC: by a zone, or less a fixed offset (0 for UTC).
+class TimesToUtc {
+ public:
+  TimesToUtc(std::optional<LocalTimeZone> zone, LogMillis fixed_offset)
+      : zone_(std::move(zone)), fixed_offset_(fixed_offset) {}
+  LogMillis operator()(LogMillis local, size_t line) {
+    return zone_ ? zone_->ToUtc(local, line) : local - fixed_offset_;
+  }
+
+ private:
+  std::optional<LocalTimeZone> zone_;
+  LogMillis fixed_offset_;
+};
+
+// What the staging of a file's records found.
+struct Staged {
+  size_t records = 0;  // record times, each counted once however often it comes
+  size_t lines = 0;
+  std::optional<int64_t> first, last;  // UTC seconds
+};
+
 // The file's records in `layout`, read from the start of `lines`, staged day
-// by day on a second thread while the reading goes on. Times without an
-// offset of their own are the logger's local time when `local_to_utc` is
-// not 0. When the layout is a guess from the first lines, `scan` holds what
-// they told; the further lines are added to it, and LayoutChanged is thrown
-// when the guess does not hold at the end. The first error is the one a
-// reading that staged each day before reading on would meet. Returns the
-// number of records.
-size_t StageRecords(const std::string& path, CsvLines& lines, const CsvLayoutInfo& layout,
-                    const std::vector<std::string>& ids, LogMillis local_to_utc, DataFileStage& stage,
+// by day on a second thread while the reading goes on; a line without a
+// value is no record. Times without an offset of their own are taken to UTC
+// by `to_utc`. When the layout is a guess from the first lines, `scan` holds
+// what they told; the further lines are added to it, and LayoutChanged is
+// thrown when the guess does not hold at the end. The first error is the one a
+// reading that staged each day before reading on would meet.
+Staged StageRecords(const std::string& path, CsvLines& lines, const CsvLayoutInfo& layout,
+                    const std::vector<std::string>& ids, TimesToUtc to_utc, DataFileStage& stage,
                     CsvLayoutScan* scan) {
   // One day waits while the one before is packed. A large day (records
   // seconds apart, say) is staged by the reading thread itself once the
   // stager is free, so that only one large day is held at a time.
   constexpr size_t kDaysWaiting = 1;
   constexpr size_t kLargeDayValues = size_t{1} << 20;
-  size_t records = 0;  // the stager's until Finish
+  Staged staged;  // records and lines: the stager's until Finish
+  CsvSeenTimes seen;  // likewise
   auto stage_day = [&](CsvDayRecords& day) {
     const DataRecords& r = day.Records();
     try {
@@ -94,7 +119,8 @@ size_t StageRecords(const std::string& path, CsvLines& lines, const CsvLayoutInf
     } catch (const RecordError& e) {
       throw AtLine(path, day.LineOf(e.time()), e.what());
     }
-    records += r.RecordCount();
+    staged.records += r.RecordCount() - seen.Add(day.day(), r.times);
+    staged.lines += day.line_count();
     day.Clear();
   };
   OrderedWorker<CsvDayRecords> stager(stage_day, kDaysWaiting);
@@ -108,8 +134,13 @@ size_t StageRecords(const std::string& path, CsvLines& lines, const CsvLayoutInf
           scan->Add(reader.fields());
           needed = scan->NeededFor(layout);
         }
-        const int64_t t = MillisToUnixSeconds(reader.time() - (reader.has_offset() ? 0 : local_to_utc));
+        const std::vector<uint8_t>& present = reader.present();
+        if (std::find(present.begin(), present.end(), uint8_t{1}) == present.end()) continue;  // no value: no record
+        const LogMillis utc = reader.has_offset() ? reader.time() : to_utc(reader.time(), reader.line());
+        const int64_t t = MillisToUnixSeconds(utc);
         if (!IsRecordTime(t)) throw CsvError(reader.line(), "record time out of range");
+        if (!staged.first || t < *staged.first) staged.first = t;
+        if (!staged.last || t > *staged.last) staged.last = t;
         if (!day.empty() && UtcDayOf(t) != day.day()) {
           if (day.value_count() >= kLargeDayValues) {
             stager.Finish();
@@ -131,7 +162,7 @@ size_t StageRecords(const std::string& path, CsvLines& lines, const CsvLayoutInf
   }
   if (!day.empty()) stager.Add(std::move(day));
   stager.Finish();
-  return records;
+  return staged;
 }
 
 // The folders an import makes for a new site, taken away again (with the
@@ -273,14 +304,17 @@ std::string CreatedFolder(const std::string& folder) {
 class SiteImport {
  public:
   SiteImport(const std::string& csv_path, const std::string& site_folder, const CsvImportOptions& options,
-             const CsvLayoutInfo& layout)
+             const CsvLayoutInfo& layout, const std::optional<LocalTimeZone>& zone)
       : layout_(layout),
+        zone_(zone),
         folder_(WithTrailingSlash(site_folder)),
         new_folders_(folder_),
         lock_(CreatedFolder(folder_)),  // read, merge and write under one lock: a second writer would lose data
         site_ini_(folder_ + "site.ini"),
         site_ini_changed_(!site_ini_.Exists()) {
     CheckKinds(csv_path, layout.series_names, options);
+    if (zone && layout.export_layout)
+      throw std::runtime_error(csv_path + " has the export layout, whose times are the site's own: no time zone applies");
     if (options.proc_id) CheckProcId(*options.proc_id, "the ProcID");
     result_.proc_id = ResolveProcId(folder_, options, site_ini_, site_ini_changed_);
     description_ = ReadDescription(folder_ + result_.proc_id + ".ste");
@@ -299,11 +333,12 @@ class SiteImport {
 
   const std::vector<std::string>& ids() const { return ids_; }
   std::string SiteName() const { return FileNameOf(folder_.substr(0, folder_.size() - 1)); }
-  LogMillis local_to_utc() const { return local_to_utc_; }
+  // For one reading of the file.
+  TimesToUtc ToUtc() const { return TimesToUtc(zone_, local_to_utc_); }
   DataFileStage& stage() { return *stage_; }
 
   // Every line read and every day staged: the site changes.
-  CsvImportResult Commit(size_t records) {
+  CsvImportResult Commit(const Staged& staged) {
     // A site with no airspace gets one that shows what was imported.
     result_.airspace = UpdateImportedAirspace(site_ini_, SiteName(), description_.site.series);
     if (result_.airspace.Changed()) site_ini_changed_ = true;
@@ -311,7 +346,13 @@ class SiteImport {
     if (auto text = NewDescription(description_, added_)) stage_->AddFile(FileNameOf(description_.path), *text);
     stage_->Commit();
     new_folders_.Keep();
-    result_.records = records;
+    result_.records = staged.records;
+    result_.lines = staged.lines;
+    result_.first_time = staged.first;
+    result_.last_time = staged.last;
+    result_.series = layout_.series_fields.size();
+    result_.time_zone = zone_ ? zone_->name() : "";
+    result_.empty_columns = layout_.empty_columns;
     result_.layout = layout_.Describe();
     result_.export_layout = layout_.export_layout;
     result_.new_series = added_.size();
@@ -321,6 +362,7 @@ class SiteImport {
 
  private:
   const CsvLayoutInfo& layout_;
+  const std::optional<LocalTimeZone>& zone_;
   const std::string folder_;
   NewFolders new_folders_;
   FolderLock lock_;
@@ -340,10 +382,11 @@ class SiteImport {
 // order: a bad line, or a guess that does not hold. The two passes then find
 // out what is wrong and say it as they always have.
 std::optional<CsvImportResult> ImportInOnePass(const std::string& csv_path, const std::string& site_folder,
-                                               const CsvImportOptions& options, ProgressReport& progress) {
+                                               const CsvImportOptions& options,
+                                               const std::optional<LocalTimeZone>& zone, ProgressReport& progress) {
   std::optional<CsvLayoutInfo> layout;
   std::optional<SiteImport> site;
-  size_t records = 0;
+  Staged staged;
   try {
     CsvFileLines lines(csv_path);
     progress.Follow(lines, 0, kStagedPercent);
@@ -353,27 +396,59 @@ std::optional<CsvImportResult> ImportInOnePass(const std::string& csv_path, cons
     for (size_t n = 0; n < kGuessLines && scan.needed() > 0 && first.Next(scan.needed()); ++n) scan.Add(first);
     layout = scan.Layout();
     lines.Rewind();
-    site.emplace(csv_path, site_folder, options, *layout);
-    records = StageRecords(csv_path, lines, *layout, site->ids(), site->local_to_utc(), site->stage(), &scan);
+    site.emplace(csv_path, site_folder, options, *layout, zone);
+    staged = StageRecords(csv_path, lines, *layout, site->ids(), site->ToUtc(), site->stage(), &scan);
   } catch (...) {
     return std::nullopt;
   }
-  return site->Commit(records);
+  return site->Commit(staged);
 }
 
+std::string UtcText(int64_t seconds) {
+  return FormatDateTime("yyyy-mm-dd hh:nn:ss", FromLogMillis(UnixSecondsToMillis(seconds)), FixedFormats());
+}
+
+// Above this share of the lines, duplicate times are warned of.
+constexpr size_t kDuplicatesWarnedPercent = 1;
+
 }  // namespace
+
+std::string CsvImportResult::Summary() const {
+  std::string text = std::to_string(records) + (records == 1 ? " record of " : " records of ") +
+                     std::to_string(series) + " series (" + std::to_string(new_series) + " new)";
+  if (first_time && last_time) {
+    text += ", " + UtcText(*first_time) + " to " + UtcText(*last_time) + " UTC";
+    if (!time_zone.empty()) text += " (local times of " + time_zone + ")";
+  }
+  const size_t merged = duplicates();
+  return text + "; " + std::to_string(merged) + (merged == 1 ? " duplicate timestamp merged" : " duplicate timestamps merged");
+}
+
+std::string CsvImportResult::Report() const { return layout + "; " + Summary(); }
+
+std::vector<std::string> CsvImportResult::Notes() const {
+  std::vector<std::string> notes;
+  for (const std::string& name : empty_columns)
+    notes.push_back("column \"" + name + "\" left out: it holds no values");
+  if (duplicates() * 100 > lines * kDuplicatesWarnedPercent)
+    notes.push_back("warning: " + std::to_string(duplicates()) + " of " + std::to_string(lines) +
+                    " lines repeat the time of another line and were merged with it, the later values kept");
+  return notes;
+}
 
 CsvImportResult ImportCsvFile(const std::string& csv_path, const std::string& site_folder,
                               const CsvImportOptions& options, const ImportProgress& told) {
   ProgressReport progress(told);
-  std::optional<CsvImportResult> result = ImportInOnePass(csv_path, site_folder, options, progress);
+  std::optional<LocalTimeZone> zone;
+  if (options.time_zone) zone.emplace(*options.time_zone);
+  std::optional<CsvImportResult> result = ImportInOnePass(csv_path, site_folder, options, zone, progress);
   if (!result) {
     const CsvLayoutInfo layout = DetectLayout(csv_path, options.layout, progress);
-    SiteImport site(csv_path, site_folder, options, layout);
+    SiteImport site(csv_path, site_folder, options, layout, zone);
     CsvFileLines lines(csv_path);
     progress.Follow(lines, kLayoutFoundPercent, kStagedPercent);
-    const size_t records = StageRecords(csv_path, lines, layout, site.ids(), site.local_to_utc(), site.stage(), nullptr);
-    result = site.Commit(records);
+    const Staged staged = StageRecords(csv_path, lines, layout, site.ids(), site.ToUtc(), site.stage(), nullptr);
+    result = site.Commit(staged);
   }
   progress.To(100);
   return *result;

@@ -27,17 +27,36 @@ struct CsvImportOptions {
   // The file's times are the logger's local time (UTC + the description's
   // offset), as the library delivers them when UseLogTime is on; otherwise UTC.
   bool local_times = false;
+  // The zone of the file's local times (an IANA name): they are taken to
+  // UTC with the system's zone data. Times with an offset of their own keep it.
+  std::optional<std::string> time_zone;
   CsvLayoutOptions layout;
 };
 
 struct CsvImportResult {
   std::string proc_id;
-  size_t records = 0;
-  size_t new_series = 0;
+  size_t records = 0;          // record times (the lines, less those merged)
+  size_t lines = 0;            // data lines read
+  size_t series = 0;           // series of the file
+  size_t new_series = 0;       // ... new to the site
   size_t files_written = 0;
+  std::optional<int64_t> first_time, last_time;  // of the records, UTC seconds
+  std::string time_zone;       // the zone the local times were in; empty: none
   std::string layout;  // the detection line, CsvLayoutInfo::Describe
   bool export_layout = false;  // our own export: nothing was left to detection
   ImportedAirspaceChange airspace;  // what the site's generated airspace gained
+  std::vector<std::string> empty_columns;  // left out: no values
+
+  // Lines whose time another line had (merged into one record, the later line's values winning).
+  size_t duplicates() const { return lines - records; }
+  // What was added: "576 records of 2 series (2 new), 2024-10-26 00:00:00
+  // to 2024-10-27 23:30:00 UTC; 0 duplicate timestamps merged".
+  std::string Summary() const;
+  // The detection line, then the summary, in one line.
+  std::string Report() const;
+  // Lines to heed: one per column left out for having no values, and a
+  // warning when more than 1 % of the lines repeat a time.
+  std::vector<std::string> Notes() const;
 };
 
 // Told how far an import has come, in percent, rising to 100 at the end.

@@ -28,7 +28,7 @@ struct CsvLayoutOptions {
 
 struct CsvLayoutInfo {
   char delimiter = ',';
-  char decimal = '.';
+  char decimal = '.';                      // the mark most series have
   size_t field_count = 0;
   size_t date_field = 0;                   // the date or date-time column
   std::optional<size_t> time_field;        // a separate time-of-day column
@@ -38,7 +38,9 @@ struct CsvLayoutInfo {
   std::vector<std::string> header;         // trimmed header names
   std::vector<size_t> series_fields;       // the columns read as series
   std::vector<std::string> series_names;   // their series names
+  std::vector<char> series_decimals;       // their decimal marks
   std::vector<std::string> text_columns;   // left out: not numbers
+  std::vector<std::string> empty_columns;  // left out: no values, only "no value" tokens
 
   // One line: "time: column date, ISO 8601; delimiter ','; decimal '.';
   // 3 series; 1 text column left out: weather".
@@ -48,12 +50,17 @@ struct CsvLayoutInfo {
 
 // What the lines read so far tell of one column.
 struct CsvColumnScan {
-  bool any_value = false;
-  bool any_number = false;
-  unsigned first_forms = 0;  // date forms the first value reads in
-  unsigned forms = 0;        // forms every value that reads as a date fits
-  bool any_time = false;     // a date carried a time of day
+  bool any_value = false;       // a field that is not a "no value" token
+  bool point_number = false;    // a value reads as a number with a decimal point (or the mark given)
+  bool point_told = false;      // ... and tells the mark: it holds a point, or a comma cannot be one
+  bool comma_number = false;    // a value holding a comma reads as a number with a decimal comma
+  unsigned first_forms = 0;     // date forms the first value reads in
+  unsigned forms = 0;           // forms every value that reads as a date fits
+  bool any_time = false;        // a date carried a time of day
   bool first_is_clock = false;
+  bool all_clock = false;       // every value of the first lines is a time of day
+
+  bool any_number() const { return point_number || comma_number; }
 };
 
 // The layout as the lines after the header tell it, learnt a line at a time.
@@ -79,8 +86,16 @@ class CsvLayoutScan {
   // it open or it cannot be.
   CsvLayoutInfo Layout() const;
 
+  // The data lines whose fields tell a column of times of day; a column
+  // whose values all read as times of day there is one.
+  static constexpr size_t kClockLines = 1000;
+
  private:
+  bool IsSettled(const CsvColumnScan& s) const;
+
   CsvLayoutOptions options_;
+  bool comma_possible_ = false;  // the values tell the decimal mark, and a comma may be one
+  size_t lines_added_ = 0;
   CsvLayoutInfo layout_;  // what the header and options settle
   unsigned allowed_forms_ = 0;
   std::vector<CsvColumnScan> scans_;

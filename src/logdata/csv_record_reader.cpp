@@ -76,9 +76,11 @@ void CsvRecordReader::SetTime(std::string_view date_text, std::string_view clock
 
 bool CsvRecordReader::SetValue(size_t series, std::string_view text) {
   double value = 0;
-  const bool good = text.empty() || ParseCsvValue(text, layout_.decimal, buffer_, value);
+  // Our export writes nothing but an empty field for no value.
+  const bool none = layout_.export_layout ? text.empty() : IsNoValueToken(text);
+  const bool good = none || ParseCsvValue(text, layout_.series_decimals[series], buffer_, value);
   values_[series] = value;
-  present_[series] = text.empty() ? 0 : 1;
+  present_[series] = none ? 0 : 1;
   return good;
 }
 
@@ -86,7 +88,7 @@ void CsvRecordReader::ReadFields() {
   SetTime(lines_[layout_.date_field], layout_.time_field ? lines_[*layout_.time_field] : std::string_view());
   for (size_t c = 0; c < layout_.series_fields.size(); ++c) {
     const std::string_view v = lines_[layout_.series_fields[c]];
-    if (!SetValue(c, v)) throw CsvError(line(), "bad number " + Quoted(v));
+    if (!SetValue(c, v)) throw BadNumber(c, v);
   }
 }
 
@@ -97,13 +99,15 @@ void CsvRecordReader::ReadFields() {
 CsvRecordReader::Walk CsvRecordReader::ReadPlain(std::string_view line) {
   const char delimiter = layout_.delimiter;
   std::string_view date_text, clock_text, bad;
+  size_t bad_series = 0;
   bool any_bad = false, any_content = false;
   size_t at = 0;
   for (const int role : roles_) {
     if (at > line.size()) return Walk::kNotPlain;  // fewer fields
     if (role >= 0) {
       double value;
-      if (size_t n = ReadPlainDecimal(line.substr(at), layout_.decimal, delimiter, value)) {
+      if (size_t n = ReadPlainDecimal(line.substr(at), layout_.series_decimals[static_cast<size_t>(role)], delimiter,
+                                      value)) {
         values_[static_cast<size_t>(role)] = value;
         present_[static_cast<size_t>(role)] = 1;
         any_content = true;
@@ -121,14 +125,20 @@ CsvRecordReader::Walk CsvRecordReader::ReadPlain(std::string_view line) {
     else if (role == kClock) clock_text = field;
     else if (role >= 0 && !SetValue(static_cast<size_t>(role), field) && !any_bad) {
       bad = field;
+      bad_series = static_cast<size_t>(role);
       any_bad = true;
     }
   }
   if (at != line.size() + 1) return Walk::kNotPlain;  // more fields
   if (!any_content) return Walk::kEmptyFields;
   SetTime(date_text, clock_text);
-  if (any_bad) throw CsvError(this->line(), "bad number " + Quoted(bad));
+  if (any_bad) throw BadNumber(bad_series, bad);
   return Walk::kRead;
+}
+
+CsvError CsvRecordReader::BadNumber(size_t series, std::string_view text) const {
+  return CsvError(line(), "bad number " + Quoted(text) + " in column " +
+                              Quoted(layout_.header[layout_.series_fields[series]]));
 }
 
 CsvRead ReadCsvInLayout(std::string_view text, const CsvLayoutInfo& layout) {

@@ -42,6 +42,7 @@ class CsvRecordReader {
   void SetTime(std::string_view date_text, std::string_view clock_text);
   // A series' value of the text of its field; false for a bad number.
   bool SetValue(size_t series, std::string_view text);
+  CsvError BadNumber(size_t series, std::string_view text) const;
 
   CsvDataLines lines_;
   const CsvLayoutInfo& layout_;

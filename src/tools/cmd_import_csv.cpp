@@ -55,7 +55,7 @@ std::string JoinWords(const std::vector<std::string>& words) {
 
 int Run(const std::vector<std::string>& args) {
   Arguments a(args, {"procid", "utc-offset", "kind", "time-column", "date-column", "date-format", "delimiter",
-                     "decimal", "skip"});
+                     "decimal", "skip", "time-zone"});
   a.RequirePositional(2, 2);
   CsvImportOptions options;
   options.proc_id = a.Value("procid");
@@ -69,9 +69,11 @@ int Run(const std::vector<std::string>& args) {
   ToolContext tool;
   options.local_times = tool.ctx().startup.use_log_time;
   options.layout = LayoutOptions(a);
+  options.time_zone = a.Value("time-zone");
   CsvImportResult result = ImportCsvFile(a.Positional()[0], a.Positional()[1], options);
   // Our own export needs no word on how it was read.
-  if (!result.export_layout) std::fprintf(stderr, "%s\n", result.layout.c_str());
+  if (!result.export_layout) std::fprintf(stderr, "%s\n", result.Report().c_str());
+  for (const std::string& note : result.Notes()) std::fprintf(stderr, "%s\n", note.c_str());
   if (!result.airspace.airspace.empty())
     std::fprintf(stderr, "airspace %s: report columns and chart lines for %s\n", result.airspace.airspace.c_str(),
                  JoinWords(result.airspace.added).c_str());
@@ -86,19 +88,27 @@ int Run(const std::vector<std::string>& args) {
 Command ImportCsvCommand() {
   return {"import-csv", "add the records of a CSV file to a site's data files",
           "FILE.csv SITEDIR [--procid ID] [--utc-offset H] [--kind NAME=LDT]... [--time-column NAME]\n"
-          "    [--date-column NAME] [--date-format FMT] [--delimiter C] [--decimal C] [--skip NAME,...]",
-          "FILE has our export layout (DATE,TIME[,SITE],<series>...) or another one, detected: a date-time\n"
-          "column (ISO 8601, or dates dd.mm.yyyy, dd/mm/yyyy, mm/dd/yyyy with a time; a Z or +hh:mm offset is\n"
-          "converted to UTC), a date-only column, or a date and a time column; the delimiter , ; or tab; a\n"
-          "decimal comma with ;. Columns of text are left out; an empty field is no value. The options name\n"
-          "what detection cannot tell (FMT: yyyy-mm-dd, dd.mm.yyyy, dd/mm/yyyy, mm/dd/yyyy; C for --delimiter:\n"
-          ", ; tab). See docs/csv-import.md. The layout found (but for the export layout) is written to\n"
-          "standard error in one line.\n"
+          "    [--date-column NAME] [--date-format FMT] [--delimiter C] [--decimal C] [--skip NAME,...]\n"
+          "    [--time-zone NAME]",
+          "FILE has our export layout (DATE,TIME[,SITE],<series>...) or another one, told by its content: a\n"
+          "date-time column (ISO 8601, or dates dd.mm.yyyy, dd/mm/yyyy, mm/dd/yyyy with a time; a Z or +hh:mm\n"
+          "offset is converted to UTC), a date-only column, or a date column and a column whose values are all\n"
+          "times of day (hh:mm, hh:mm:ss), whatever its name; the delimiter , ; or tab; the decimal mark per\n"
+          "column: a comma where values of a ; or tab file have one between digits, else a point. Columns of\n"
+          "text are left out; empty fields and NA, N/A, #N/A, -, --, null, NaN are no value, and a column of\n"
+          "nothing else is left out with a line naming it. The options say what detection cannot tell (FMT:\n"
+          "yyyy-mm-dd, dd.mm.yyyy, dd/mm/yyyy, mm/dd/yyyy; C for --delimiter: , ; tab). See docs/csv-import.md.\n"
+          "One line on standard error (not for the export layout) tells the layout found, the records and\n"
+          "series added, the first and last time and the duplicate timestamps merged; above 1 % of the lines\n"
+          "a warning follows.\n"
           "SITEDIR and its site.ini are created when missing (ProcID: --procid, else the folder's name);\n"
           "<ProcID>.ste is written or extended (new series get identifier = name and LDT 0 unless --kind gives\n"
           "one); the records are merged into the .smd files day by day, the file's values winning. Times are\n"
-          "UTC, or the logger's local time when the setting UseLogTime is on. A bad line stops the import\n"
-          "before anything is written.\n"
+          "UTC, or the logger's local time when the setting UseLogTime is on; --time-zone NAME (an IANA name\n"
+          "such as Europe/Berlin) takes them as local times of that zone to UTC: in the hour repeated when\n"
+          "summer time ends a time that goes back is the second occurrence, and a time in the hour skipped\n"
+          "when it begins stops the import. Times with a Z or an offset keep theirs. A bad line stops the\n"
+          "import before anything is written.\n"
           "A site with no airspace gets one named after its folder: a report column per series (the day's\n"
           "mean) and chart views that draw every series; later imports add their new series to it.",
           Run};

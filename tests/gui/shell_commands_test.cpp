@@ -26,6 +26,7 @@
 #include "app/add_site_dialog.h"
 #include "app/help_window.h"
 #include "app/import_csv_dialog.h"
+#include "logdata/local_time_zone.h"
 #include "app/prefs_dialog.h"
 #include "core/files.h"
 #include "core/ini_file.h"
@@ -358,6 +359,9 @@ TEST(ShellCommands, ImportCsvShowsTheLayoutAndMakesANewSite) {
               "time: column Zeitpunkt, dd.mm.yyyy; delimiter ';'; decimal ','; 1 series; 1 text column left out: Wetter");
     ASSERT_EQ(d.lbSeries->count(), 1);
     EXPECT_TRUE(d.rbOpenSite->isChecked());  // the open site by default
+    // The computer's zone by default; here the file's times are Berlin's (summer: UTC+2).
+    EXPECT_EQ(d.cbxTimeZone->currentText().toStdString(), ComputerTimeZoneName());
+    d.cbxTimeZone->setCurrentText("Europe/Berlin");
     d.rbNewSite->setChecked(true);
     d.edNewSite->setText(QString::fromStdString(f.main_dir + "Stall"));
     d.buttImport->click();
@@ -375,6 +379,13 @@ TEST(ShellCommands, ImportCsvShowsTheLayoutAndMakesANewSite) {
   EXPECT_EQ(w.airspace_area().currentIndex(), 0);
   EXPECT_EQ(w.current_airspace()->report_column_names, std::vector<std::string>{"Temp"});
   EXPECT_NE(f.ui.messages.back().find("Imported 3 records into " + f.main_dir + "Stall"), std::string::npos)
+      << f.ui.messages.back();
+  // The message tells what the command line tells.
+  EXPECT_NE(f.ui.messages.back().find("\n\ntime: column Zeitpunkt, dd.mm.yyyy; delimiter ';'; decimal ','; 1 series; "
+                                      "1 text column left out: Wetter; 3 records of 1 series (1 new), "
+                                      "2026-07-01 11:00:00 to 2026-07-03 12:00:00 UTC (local times of Europe/Berlin); "
+                                      "0 duplicate timestamps merged"),
+            std::string::npos)
       << f.ui.messages.back();
 
   // A layout the file does not have is said at once and nothing can be imported.

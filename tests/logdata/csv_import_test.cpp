@@ -16,6 +16,7 @@
 namespace sm {
 namespace {
 
+using test::Stored;
 using test::Utc;
 
 // Every file of a folder with its bytes, and its subfolders ("name/").
@@ -42,18 +43,6 @@ std::string HourlyCsv(int days, size_t bad_line = 0, const std::string& bad = ""
       text += ++line == bad_line ? bad + "\n" : std::string(buf);
     }
   return text;
-}
-
-// Each series' values by time, as the site's files hold them.
-std::map<std::string, std::map<int64_t, double>> Stored(const std::string& folder) {
-  std::map<std::string, std::map<int64_t, double>> out;
-  for (const std::string& name : ListFiles(folder, "*.smd")) {
-    DataRecords r = DataFileReader(ReadFileBytes(JoinPath(folder, name))).DecodeAll();
-    for (const DataColumn& c : r.columns)
-      for (size_t k = 0; k < r.times.size(); ++k)
-        if (c.present[k]) out[c.id][r.times[k]] = c.values[k];
-  }
-  return out;
 }
 
 class CsvImportTest : public ::testing::Test {
@@ -122,7 +111,7 @@ TEST_F(CsvImportTest, ABadLineStopsTheImportBeforeAnythingIsWritten) {
   } cases[] = {
       {"DATE,TIME,Temp\n2024-03-02,10:00,1\n2024-03-02,10:05,1,2\n", ":3: expected 3 fields, found 4"},
       {"DATE,TIME,Temp\n2024-03-02,10:00,1\n2024-02-30,10:05,1\n", ":3: bad date \"2024-02-30\" (yyyy-mm-dd)"},
-      {"DATE,TIME,Temp\n2024-03-02,10:00,one\n", ":2: bad number \"one\""},
+      {"DATE,TIME,Temp\n2024-03-02,10:00,one\n", ":2: bad number \"one\" in column \"Temp\""},
       {"Time,Temp\n10:00,1\n", ":1: no column holds dates; name it with --time-column"},
   };
   for (const Case& c : cases) {
@@ -154,7 +143,7 @@ TEST_F(CsvImportTest, ABadLineLateInAManyDayFileLeavesEveryFileAsItWas) {
   struct Case {
     std::string bad, message;
   } cases[] = {
-      {"2024-03-04T23:00:00,hot", ":97: bad number \"hot\""},
+      {"2024-03-04T23:00:00,hot", ":97: bad number \"hot\" in column \"Temp\""},
       {"2024-03-04T24:00:00,1", ":97: bad date \"2024-03-04T24:00:00\" (yyyy-mm-dd)"},
       {"2024-03-04T23:00:00,1,2", ":97: expected 2 fields, found 3"},
   };
@@ -217,7 +206,7 @@ TEST_F(CsvImportTest, ADamagedDayIsNeverRewrittenFromPartOfItsData) {
   } cases[] = {
       {"DATE,TIME,Temp\n2024-03-01,11:00,2\n", day + ": truncated"},
       {many_days_then_a_bad_line, day + ": truncated"},
-      {"DATE,TIME,Temp\n2024-03-01,11:00,2\n2024-03-02,10:00,hot\n", ":3: bad number \"hot\""},
+      {"DATE,TIME,Temp\n2024-03-01,11:00,2\n2024-03-02,10:00,hot\n", ":3: bad number \"hot\" in column \"Temp\""},
   };
   for (const Case& c : cases) {
     const std::string csv = dir.Write("b.csv", c.csv);
@@ -261,6 +250,11 @@ TEST_F(CsvImportTest, EveryLayoutImportsToTheSameFigures) {
       {"separate-dotted",
        "Datum;Zeit;Temp;Hum\n01.01.2010;01:00;21,5;60\n1.1.2010;13:30;22;\n02.01.2010;0:00;-1,25;61\n",
        {}, "time: columns Datum and Zeit, dd.mm.yyyy; delimiter ';'; decimal ','; 2 series"},
+      {"controller",
+       "Datum;Uhrzeit;Temp;Hum;Zustand\n01.01.2010;01:00;21.5;60;L\xC3\xBCfter an\n01.01.2010;13:30;22;NA;aus\n"
+       "02.01.2010;00:00;-1.25;61;\n",
+       {}, "time: columns Datum and Uhrzeit, dd.mm.yyyy; delimiter ';'; decimal '.'; 2 series; "
+       "1 text column left out: Zustand"},
       {"bom-quoted", "\xEF\xBB\xBF\"Zeit\";\"Temp\";\"Hum\"\r\n\"01.01.2010 01:00\";\"21,5\";60\r\n"
        "\"01.01.2010 13:30:00\";22;\"\"\r\n\"02.01.2010 00:00\";\"-1,25\";\"61\"\r\n", {},
        "time: column Zeit, dd.mm.yyyy; delimiter ';'; decimal ','; 2 series"},
@@ -307,7 +301,7 @@ TEST_F(CsvImportTest, LinesFarDownThatChangeTheLayoutAreHeeded) {
     ImportCsvFile(dir.Write("a.csv", text_then_number), site, {});
     ADD_FAILURE();
   } catch (const std::runtime_error& e) {
-    EXPECT_EQ(std::string(e.what()), dir / "a.csv" + ":2: bad number \"sun\"");
+    EXPECT_EQ(std::string(e.what()), dir / "a.csv" + ":2: bad number \"sun\" in column \"weather\"");
   }
   EXPECT_FALSE(PathExists(site));
   // Slash dates that only the last line tells to be day first.
@@ -331,7 +325,8 @@ TEST_F(CsvImportTest, ABadLineOfAnyLayoutIsNamedAndNothingIsWritten) {
   } cases[] = {
       {"date,Temp\n2010-01-01T01:00,1\n2010-01-01T25:00,2\n", {}, ":3: bad date \"2010-01-01T25:00\" (yyyy-mm-dd)"},
       {"date,Temp\n2010-01-01 01:00,1\n\n13.01.2010 02:00,2\n", {}, ":4: bad date \"13.01.2010 02:00\" (yyyy-mm-dd)"},
-      {"Datum;Temp\n01.01.2010;1,5\n02.01.2010;1.5\n", {}, ":3: bad number \"1.5\""},
+      {"Datum;Temp\n01.01.2010;1,5\n02.01.2010;1.5\n", {}, ":3: bad number \"1.5\" in column \"Temp\""},
+      {"date;Temp\n2010-01-01;1\n2010-01-02;NA\n2010-01-03;n.a.\n", {}, ":4: bad number \"n.a.\" in column \"Temp\""},
       {"Datum;Zeit;Temp\n01.01.2010;01:00;1\n02.01.2010;1 Uhr;1\n", {}, ":3: bad time \"1 Uhr\" (hh:mm or hh:mm:ss)"},
       {"date,Temp\n01/02/2010,1\n",
        {},

@@ -59,7 +59,8 @@ TEST(CsvLayoutTest, SlashDatesAreDayFirstWhenOneDayIsPastTwelve) {
 
 // Plain lines are read in one walk, others (here: quoted) field by field;
 // both read every way of writing a number alike, and a line's bad time is
-// named before its bad numbers.
+// named before its bad numbers. (A second line gives each column a value: a
+// column of nothing but empty fields is left out.)
 TEST(CsvLayoutTest, PlainAndQuotedLinesReadAlike) {
   const std::vector<std::string> numbers = {" 1.5 ", "+2", "-0.25", "1e3", "5.", ".5", "1234567890123456", "", "-0",
                                             "007.10"};
@@ -80,13 +81,23 @@ TEST(CsvLayoutTest, PlainAndQuotedLinesReadAlike) {
       if (c == '.') c = ',';
     decimal_comma += ";" + with_comma;
   }
+  plain += "\n2010-01-01T02:00";
+  quoted += "\n2010-01-01T02:00";
+  decimal_comma += "\n2010-01-01T02:00";
+  for (size_t k = 0; k < numbers.size(); ++k) {
+    plain += ",1";
+    quoted += ",\"1\"";
+    decimal_comma += ";1";
+  }
   const CsvRead a = ReadCsvInLayout(plain, DetectCsvLayout(plain + "\n", {}));
   const CsvRead b = ReadCsvInLayout(quoted, DetectCsvLayout(quoted + "\n", {}));
   const CsvRead c = ReadCsvInLayout(decimal_comma, DetectCsvLayout(decimal_comma + "\n", {}));
   const std::vector<double> expected = {1.5, 2, -0.25, 1000, 5, 0.5, 1234567890123456, 0, -0.0, 7.1};
   for (const CsvRead* read : {&a, &b, &c}) {
-    EXPECT_EQ(read->table.values, expected);
-    EXPECT_EQ(read->table.present, (std::vector<uint8_t>{1, 1, 1, 1, 1, 1, 1, 0, 1, 1}));
+    ASSERT_EQ(read->table.values.size(), 2 * numbers.size());
+    EXPECT_EQ(std::vector<double>(read->table.values.begin(), read->table.values.begin() + 10), expected);
+    EXPECT_EQ(std::vector<uint8_t>(read->table.present.begin(), read->table.present.begin() + 10),
+              (std::vector<uint8_t>{1, 1, 1, 1, 1, 1, 1, 0, 1, 1}));
     EXPECT_TRUE(std::signbit(read->table.values[8]));
   }
   const CsvLayoutInfo layout = DetectCsvLayout("date,T,U\n2010-01-01T01:00,1,2\n", {});
@@ -102,7 +113,7 @@ TEST(CsvLayoutTest, PlainAndQuotedLinesReadAlike) {
     ReadCsvInLayout("date,T,U\n2010-01-01T01:00,x,1.5.1\n", layout);
     ADD_FAILURE();
   } catch (const CsvError& e) {
-    EXPECT_EQ(std::string(e.what()), "bad number \"x\"");
+    EXPECT_EQ(std::string(e.what()), "bad number \"x\" in column \"T\"");
   }
 }
 

@@ -6,6 +6,17 @@
 
 namespace sm::test {
 
+StoredValues Stored(const std::string& folder) {
+  StoredValues out;
+  for (const std::string& name : ListFiles(folder, "*.smd")) {
+    DataRecords r = DataFileReader(ReadFileBytes(JoinPath(folder, name))).DecodeAll();
+    for (const DataColumn& c : r.columns)
+      for (size_t k = 0; k < r.times.size(); ++k)
+        if (c.present[k]) out[c.id][r.times[k]] = c.values[k];
+  }
+  return out;
+}
+
 DataRecords Records(std::vector<int64_t> times, const std::vector<Column>& columns) {
   DataRecords r;
   r.times = std::move(times);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cmath>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -28,6 +29,10 @@ DataRecords Records(std::vector<int64_t> times, const std::vector<Column>& colum
 
 // Seconds since 1970 of a UTC date and time.
 int64_t Utc(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
+
+// Each series' values by UTC time (seconds), as a site folder's data files hold them.
+using StoredValues = std::map<std::string, std::map<int64_t, double>>;
+StoredValues Stored(const std::string& folder);
 
 // A site folder "<dir>/<name>" with site.ini ([Site] ProcID) and "<ProcID>.ste".
 struct SiteFolder {

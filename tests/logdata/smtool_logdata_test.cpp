@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "core/files.h"
 #include "core/text.h"
 #include "logdata/data_file_name.h"
@@ -134,12 +136,63 @@ TEST_F(SmtoolLogdataTest, ImportSaysTheLayoutItFoundAndTakesItsOptions) {
   ASSERT_EQ(run.exit_code, 0) << run.err;
   EXPECT_EQ(run.err,
             "time: column Zeitpunkt, dd/mm/yyyy; delimiter tab; decimal ','; 1 series; "
-            "1 text column left out: wetter\n"
+            "1 text column left out: wetter; 2 records of 1 series (1 new), 2010-01-02 01:00:00 to "
+            "2010-01-02 13:30:00 UTC; 0 duplicate timestamps merged\n"
             "airspace W: report columns and chart lines for Temp\n");
   auto hours = Run({"export", home / "W", "--from", "2010-01-02", "--to", "2010-01-02", "--interval", "3600"}).out;
   EXPECT_EQ(hours.rfind("DATE,TIME,Temp\r\n", 0), 0u);
   EXPECT_NE(hours.find("\r\n2010-01-02,01:00:00,21.5\r\n"), std::string::npos);
   EXPECT_NE(hours.find("\r\n2010-01-02,14:00:00,22\r\n"), std::string::npos);
+}
+
+// A controller's file as it comes, no options: every numeric record kept.
+TEST_F(SmtoolLogdataTest, ImportOfAControllersFileKeepsEveryNumericRecord) {
+  std::string text = "Datum;Uhrzeit;Temp;RH;Zustand;Wind\r\n";
+  for (int k = 0; k < 288; ++k) {
+    char line[96];
+    std::snprintf(line, sizeof line, "01.03.2024;%02d:%02d;%s;%s;%s;NA\r\n", k / 12, k % 12 * 5,
+                  k % 50 == 7 ? "NA" : (std::to_string(k / 10) + "." + std::to_string(k % 10)).c_str(),
+                  k % 3 ? std::to_string(50 + k % 20).c_str() : "-", k % 2 ? "Lüfter an" : "aus");
+    text += line;
+  }
+  const std::string csv = home.Write("controller.csv", text);
+  // Lines 57 and 207 hold no value at all: no record.
+  auto run = Run({"import-csv", csv, home / "Stall"});
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.err,
+            "time: columns Datum and Uhrzeit, dd.mm.yyyy; delimiter ';'; decimal '.'; 2 series; "
+            "1 text column left out: Zustand; 286 records of 2 series (2 new), 2024-03-01 00:00:00 to "
+            "2024-03-01 23:55:00 UTC; 0 duplicate timestamps merged\n"
+            "column \"Wind\" left out: it holds no values\n");
+  auto out = Run({"export", home / "Stall", "--from", "2024-03-01", "--to", "2024-03-01", "--interval", "300"}).out;
+  EXPECT_EQ(out.rfind("DATE,TIME,Temp,RH\r\n2024-03-01,00:00:00,0,\r\n2024-03-01,00:05:00,0.1,51\r\n", 0), 0u);
+  EXPECT_NE(out.find("\r\n2024-03-01,00:35:00,,57\r\n"), std::string::npos);  // k = 7: Temp NA
+  EXPECT_NE(out.find("\r\n2024-03-01,23:55:00,28.7,57\r\n"), std::string::npos);
+}
+
+// Local times of a zone: the repeated hour of autumn stays two hours.
+TEST_F(SmtoolLogdataTest, ImportTakesLocalTimesOfAZoneToUtc) {
+  std::string text = "Datum;Uhrzeit;Temp\n";
+  const char* local[] = {"23:00", "23:30", "00:00", "00:30", "01:00", "01:30", "02:00", "02:30", "02:00", "02:30",
+                         "03:00", "03:30", "04:00", "04:30", "05:00", "05:30", "06:00", "06:30", "07:00", "07:30"};
+  for (int k = 0; k < 20; ++k)
+    text += std::string(k < 2 ? "26" : "27") + ".10.2024;" + local[k] + ";" + std::to_string(k) + "\n";
+  const std::string csv = home.Write("berlin.csv", text);
+  auto run = Run({"import-csv", csv, home / "B", "--time-zone", "Europe/Berlin"});
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_NE(run.err.find("; 20 records of 1 series (1 new), 2024-10-26 21:00:00 to 2024-10-27 06:30:00 UTC "
+                         "(local times of Europe/Berlin); 0 duplicate timestamps merged\n"),
+            std::string::npos)
+      << run.err;
+  auto out = Run({"export", home / "B", "--from", "2024-10-27", "--to", "2024-10-27", "--interval", "1800"}).out;
+  // 02:00 and 02:30 CEST are 00:00 and 00:30 UTC, the same times CET 01:00 and 01:30.
+  EXPECT_NE(out.find("\r\n2024-10-27,00:00:00,6\r\n2024-10-27,00:30:00,7\r\n2024-10-27,01:00:00,8\r\n"
+                     "2024-10-27,01:30:00,9\r\n2024-10-27,02:00:00,10\r\n"),
+            std::string::npos)
+      << out;
+  auto unknown = Run({"import-csv", csv, home / "C", "--time-zone", "Mars/Olympus"});
+  EXPECT_EQ(unknown.exit_code, 1);
+  EXPECT_EQ(unknown.err, "smtool: unknown time zone \"Mars/Olympus\" (an IANA name such as Europe/Berlin)\n");
 }
 
 TEST_F(SmtoolLogdataTest, ExportUsageAndErrors) {

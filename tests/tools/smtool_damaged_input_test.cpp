@@ -63,8 +63,8 @@ TEST_F(SmtoolDamagedInputTest, ImportRefusesNonFiniteNumbersAndControlBytesNamin
   } cases[] = {
       {std::string("DATE,TIME,T\r\n2026-01-01,00:15,1\r\n2026-01-01\0,00:30,2\r\n", 48),
        ":3: control character \\x00 in the line"},
-      {"DATE,TIME,T\r\n2026-01-01,00:15,nan\r\n", ":2: bad number \"nan\""},
-      {"DATE,TIME,T\r\n2026-01-01,00:15,1e308\r\n", ":2: bad number \"1e308\""},
+      {"DATE,TIME,T\r\n2026-01-01,00:15,nan\r\n", ":2: bad number \"nan\" in column \"T\""},
+      {"DATE,TIME,T\r\n2026-01-01,00:15,1e308\r\n", ":2: bad number \"1e308\" in column \"T\""},
       {"DATE,TIME,T\r\n\r\n1850-01-01,00:15,1\r\n", ":3: record time out of range"},
       {"DATE,TIME,T,t\r\n2026-01-01,00:15,1,2\r\n", ":1: columns T and t are the same series"},
   };
