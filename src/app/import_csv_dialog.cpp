@@ -199,6 +199,7 @@ void TImportCsvDlg::Redetect() {
 CsvImportOptions TImportCsvDlg::Options() const {
   CsvImportOptions o;
   o.local_times = ctx_.startup.use_log_time;
+  o.latest_time = LatestImportTime(ctx_.clock.Now());
   o.layout = LayoutOptions();
   const std::string zone = Trim(cbxTimeZone->currentText().toStdString());
   if (cbxTimeZone->isEnabled() && !zone.empty() && zone != kNoZone) o.time_zone = zone;

@@ -95,6 +95,10 @@ struct Staged {
   std::optional<int64_t> first, last;  // UTC seconds
 };
 
+std::string UtcText(int64_t seconds) {
+  return FormatDateTime("yyyy-mm-dd hh:nn:ss", FromLogMillis(UnixSecondsToMillis(seconds)), FixedFormats());
+}
+
 // The file's records in `layout`, read from the start of `lines`, staged day
 // by day on a second thread while the reading goes on; a line without a
 // value is no record. Times without an offset of their own are taken to UTC
@@ -103,8 +107,8 @@ struct Staged {
 // thrown when the guess does not hold at the end. The first error is the one a
 // reading that staged each day before reading on would meet.
 Staged StageRecords(const std::string& path, CsvLines& lines, const CsvLayoutInfo& layout,
-                    const std::vector<std::string>& ids, TimesToUtc to_utc, DataFileStage& stage,
-                    CsvLayoutScan* scan) {
+                    const std::vector<std::string>& ids, TimesToUtc to_utc, std::optional<int64_t> latest,
+                    DataFileStage& stage, CsvLayoutScan* scan) {
   // One day waits while the one before is packed. A large day (records
   // seconds apart, say) is staged by the reading thread itself once the
   // stager is free, so that only one large day is held at a time.
@@ -139,6 +143,11 @@ Staged StageRecords(const std::string& path, CsvLines& lines, const CsvLayoutInf
         const LogMillis utc = reader.has_offset() ? reader.time() : to_utc(reader.time(), reader.line());
         const int64_t t = MillisToUnixSeconds(utc);
         if (!IsRecordTime(t)) throw CsvError(reader.line(), "record time out of range");
+        // A logger cannot have logged tomorrow: a wrong clock's record would
+        // stretch the site's span over centuries.
+        if (latest && t > *latest)
+          throw CsvError(reader.line(), "record time " + UtcText(t) +
+                                            " is more than a day past this computer's clock (a logger's clock set wrong?)");
         if (!staged.first || t < *staged.first) staged.first = t;
         if (!staged.last || t > *staged.last) staged.last = t;
         if (!day.empty() && UtcDayOf(t) != day.day()) {
@@ -397,15 +406,12 @@ std::optional<CsvImportResult> ImportInOnePass(const std::string& csv_path, cons
     layout = scan.Layout();
     lines.Rewind();
     site.emplace(csv_path, site_folder, options, *layout, zone);
-    staged = StageRecords(csv_path, lines, *layout, site->ids(), site->ToUtc(), site->stage(), &scan);
+    staged = StageRecords(csv_path, lines, *layout, site->ids(), site->ToUtc(), options.latest_time, site->stage(),
+                          &scan);
   } catch (...) {
     return std::nullopt;
   }
   return site->Commit(staged);
-}
-
-std::string UtcText(int64_t seconds) {
-  return FormatDateTime("yyyy-mm-dd hh:nn:ss", FromLogMillis(UnixSecondsToMillis(seconds)), FixedFormats());
 }
 
 // Above this share of the lines, duplicate times are warned of.
@@ -423,6 +429,8 @@ std::string CsvImportResult::Summary() const {
   const size_t merged = duplicates();
   return text + "; " + std::to_string(merged) + (merged == 1 ? " duplicate timestamp merged" : " duplicate timestamps merged");
 }
+
+int64_t LatestImportTime(TDateTime now) { return MillisToUnixSeconds(ToLogMillis(now)) + 86400; }
 
 std::string CsvImportResult::Report() const { return layout + "; " + Summary(); }
 
@@ -447,7 +455,8 @@ CsvImportResult ImportCsvFile(const std::string& csv_path, const std::string& si
     SiteImport site(csv_path, site_folder, options, layout, zone);
     CsvFileLines lines(csv_path);
     progress.Follow(lines, kLayoutFoundPercent, kStagedPercent);
-    const Staged staged = StageRecords(csv_path, lines, layout, site.ids(), site.ToUtc(), site.stage(), nullptr);
+    const Staged staged = StageRecords(csv_path, lines, layout, site.ids(), site.ToUtc(), options.latest_time,
+                                       site.stage(), nullptr);
     result = site.Commit(staged);
   }
   progress.To(100);

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/datetime.h"
 #include "logdata/csv_layout.h"
 #include "logdata/imported_airspace.h"
 
@@ -31,6 +32,9 @@ struct CsvImportOptions {
   // UTC with the system's zone data. Times with an offset of their own keep it.
   std::optional<std::string> time_zone;
   CsvLayoutOptions layout;
+  // Records after this time (UTC seconds; the callers give the clock plus a
+  // day) are refused, naming the line; none: no bound but the format's.
+  std::optional<int64_t> latest_time;
 };
 
 struct CsvImportResult {
@@ -58,6 +62,10 @@ struct CsvImportResult {
   // warning when more than 1 % of the lines repeat a time.
   std::vector<std::string> Notes() const;
 };
+
+// The latest record time an import takes from a computer whose clock reads
+// `now`: a day later (UTC seconds), for CsvImportOptions::latest_time.
+int64_t LatestImportTime(TDateTime now);
 
 // Told how far an import has come, in percent, rising to 100 at the end.
 using ImportProgress = std::function<void(int percent)>;

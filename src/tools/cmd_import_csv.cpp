@@ -68,6 +68,7 @@ int Run(const std::vector<std::string>& args) {
   for (const std::string& k : a.Values("kind")) options.kinds.push_back(ParseKind(k));
   ToolContext tool;
   options.local_times = tool.ctx().startup.use_log_time;
+  options.latest_time = LatestImportTime(tool.ctx().clock.Now());
   options.layout = LayoutOptions(a);
   options.time_zone = a.Value("time-zone");
   CsvImportResult result = ImportCsvFile(a.Positional()[0], a.Positional()[1], options);

@@ -40,7 +40,16 @@ TEST_F(AirspaceTest, ColumnsFromSiteIniTemplateAndFallbacks) {
   EXPECT_EQ(house.report_items[0]->name, "A");
   EXPECT_NE(dynamic_cast<const TExprAve*>(house.report_items[0]->expression.get()), nullptr);  // site.ini wins
   EXPECT_EQ(house.report_items[1]->name, "B");
-  EXPECT_EQ(ui.messages, (std::vector<std::string>{"Cannot find report column Missing"}));
+  // Each column left out is named with its place and reason.
+  EXPECT_EQ(ui.messages,
+            (std::vector<std::string>{
+                "Report column C (column 3 of House 1) is left out: it reads only series this site does not log "
+                "(NOTLOGGED): NOTLOGGED",
+                "Cannot find report column Missing",
+                "Report column Bad (column 5 of House 1) is left out: 'low' is not a valid integer value: "
+                "T[1,x,y,low]",
+                "Report column C (column 1 of Own) is left out: it reads only series this site does not log "
+                "(NOTLOGGED): NOTLOGGED"}));
   EXPECT_TRUE(site->airspaces[1]->report_items.empty());
   EXPECT_EQ(site->airspaces[1]->chart_view_list, (std::vector<std::string>{"Climate", "Feed"}));
 }

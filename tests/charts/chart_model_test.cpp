@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 
 #include "chart_fixture.h"
@@ -48,9 +50,8 @@ TEST_F(ChartModel, PanesSeriesAndTitlesFromTheDefinitions) {
   EXPECT_EQ(t.LegendItems.at(0).swatch_height, 4);
   EXPECT_TRUE(t.right_repeats_left);
   ASSERT_FALSE(ui.messages.empty());  // no error log in this program state: shown instead
-  EXPECT_NE(ui.messages.back().find("Cannot create chart series Missing. Series not found in " + folder +
-                                               "/smt.dat"),
-            std::string::npos);
+  const std::string not_found = "Cannot create chart series Missing. Series not found in " + folder + "/smt.dat";
+  EXPECT_NE(std::find(ui.messages.begin(), ui.messages.end(), not_found), ui.messages.end());
 
   TMyChart& daily = Pane(1);  // from smt.dat; "NoTitle" titles; no share
   EXPECT_EQ(daily.left.title, "  C");

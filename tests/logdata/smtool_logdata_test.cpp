@@ -163,7 +163,8 @@ TEST_F(SmtoolLogdataTest, ImportOfAControllersFileKeepsEveryNumericRecord) {
             "time: columns Datum and Uhrzeit, dd.mm.yyyy; delimiter ';'; decimal '.'; 2 series; "
             "1 text column left out: Zustand; 286 records of 2 series (2 new), 2024-03-01 00:00:00 to "
             "2024-03-01 23:55:00 UTC; 0 duplicate timestamps merged\n"
-            "column \"Wind\" left out: it holds no values\n");
+            "column \"Wind\" left out: it holds no values\n"
+            "airspace Stall: report columns and chart lines for Temp, RH\n");
   auto out = Run({"export", home / "Stall", "--from", "2024-03-01", "--to", "2024-03-01", "--interval", "300"}).out;
   EXPECT_EQ(out.rfind("DATE,TIME,Temp,RH\r\n2024-03-01,00:00:00,0,\r\n2024-03-01,00:05:00,0.1,51\r\n", 0), 0u);
   EXPECT_NE(out.find("\r\n2024-03-01,00:35:00,,57\r\n"), std::string::npos);  // k = 7: Temp NA

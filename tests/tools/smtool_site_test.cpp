@@ -77,6 +77,25 @@ TEST_F(SmtoolSiteTest, AnImportedSiteReportsTheDayMeansAndChartsEverySeries) {
   EXPECT_EQ(report.out.rfind(",Temp,RH,Wind,\r\n1,11.5,60.0,4.5\r\n", 0), 0u) << report.out;
 }
 
+// A logger whose clock ran ahead cannot stretch a site over centuries: its
+// record is refused naming the line, and the site reports as before.
+TEST_F(SmtoolSiteTest, ARecordDatedPastTomorrowIsRefusedAndTheSiteStillReports) {
+  std::string csv = "date,T1\n";
+  for (int hour = 0; hour <= 48; ++hour)
+    csv += "2026-03-0" + std::to_string(1 + hour / 24) + "T" + (hour % 24 < 10 ? "0" : "") +
+           std::to_string(hour % 24) + ":00:00,20\n";
+  ASSERT_EQ(Run({"import-csv", home.Write("t.csv", csv), home / "Farm"}).exit_code, 0);
+  auto far = Run({"import-csv", home.Write("far.csv", "date,T1\n2026-03-02T05:00:00,21\n9999-03-24T00:00:00,20\n"),
+                  home / "Farm"});
+  EXPECT_EQ(far.exit_code, 1);
+  EXPECT_NE(far.err.find("far.csv:3: record time 9999-03-24 00:00:00 is more than a day past this computer's clock"),
+            std::string::npos)
+      << far.err;
+  auto report = Run({"report", home / "Farm"});
+  ASSERT_EQ(report.exit_code, 0) << report.err;
+  EXPECT_EQ(report.out.rfind(",T1,\r\n1,20.0\r\n", 0), 0u) << report.out;
+}
+
 // A column whose text is unfinished or nested too deep is named with its
 // reason; the others print.
 TEST_F(SmtoolSiteTest, ADroppedReportColumnIsNamedWithItsReason) {
