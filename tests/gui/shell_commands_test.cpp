@@ -349,9 +349,9 @@ TEST(ShellCommands, ImportCsvShowsTheLayoutAndMakesANewSite) {
   MainWindow& w = f.window();
   const std::string csv = f.dir.Write("stall.csv",
                                       "Zeitpunkt;Temp;Wetter\r\n"
-                                      "01.07.2026 13:00;21,5;Sonne\r\n"
-                                      "01.07.2026 14:00;22,25;Regen\r\n"
-                                      "03.07.2026 14:00;20;Regen\r\n");
+                                      "28.06.2026 13:00;21,5;Sonne\r\n"
+                                      "28.06.2026 14:00;22,25;Regen\r\n"
+                                      "30.06.2026 14:00;20;Regen\r\n");
   TImportCsvDlg& d = w.import_csv_dialog();
   WhenDialogOpens([&] {
     EXPECT_TRUE(d.edPreview->toPlainText().startsWith("Zeitpunkt;Temp;Wetter"));
@@ -383,7 +383,7 @@ TEST(ShellCommands, ImportCsvShowsTheLayoutAndMakesANewSite) {
   // The message tells what the command line tells.
   EXPECT_NE(f.ui.messages.back().find("\n\ntime: column Zeitpunkt, dd.mm.yyyy; delimiter ';'; decimal ','; 1 series; "
                                       "1 text column left out: Wetter; 3 records of 1 series (1 new), "
-                                      "2026-07-01 11:00:00 to 2026-07-03 12:00:00 UTC (local times of Europe/Berlin); "
+                                      "2026-06-28 11:00:00 to 2026-06-30 12:00:00 UTC (local times of Europe/Berlin); "
                                       "0 duplicate timestamps merged"),
             std::string::npos)
       << f.ui.messages.back();
