@@ -11,6 +11,14 @@ namespace {
 class SmtoolSiteTest : public ::testing::Test {
  protected:
   test::TempDir home;
+  // Farm: T1 reads 20 every hour from 2026-03-01 00:00 to 03-03 00:00.
+  void MakeFarm() {
+    std::string csv = "date,T1\n";
+    for (int hour = 0; hour <= 48; ++hour)
+      csv += "2026-03-0" + std::to_string(1 + hour / 24) + "T" + (hour % 24 < 10 ? "0" : "") +
+             std::to_string(hour % 24) + ":00:00,20\n";
+    ASSERT_EQ(Run({"import-csv", home.Write("t.csv", csv), home / "Farm"}).exit_code, 0);
+  }
   test::ToolResult Run(const std::vector<std::string>& args) {
     return test::RunProgram(SMTOOL_PATH, args,
                             test::PrivateHomeEnvironment(home.path()));
@@ -80,11 +88,7 @@ TEST_F(SmtoolSiteTest, AnImportedSiteReportsTheDayMeansAndChartsEverySeries) {
 // A logger whose clock ran ahead cannot stretch a site over centuries: its
 // record is refused naming the line, and the site reports as before.
 TEST_F(SmtoolSiteTest, ARecordDatedPastTomorrowIsRefusedAndTheSiteStillReports) {
-  std::string csv = "date,T1\n";
-  for (int hour = 0; hour <= 48; ++hour)
-    csv += "2026-03-0" + std::to_string(1 + hour / 24) + "T" + (hour % 24 < 10 ? "0" : "") +
-           std::to_string(hour % 24) + ":00:00,20\n";
-  ASSERT_EQ(Run({"import-csv", home.Write("t.csv", csv), home / "Farm"}).exit_code, 0);
+  ASSERT_NO_FATAL_FAILURE(MakeFarm());
   auto far = Run({"import-csv", home.Write("far.csv", "date,T1\n2026-03-02T05:00:00,21\n9999-03-24T00:00:00,20\n"),
                   home / "Farm"});
   EXPECT_EQ(far.exit_code, 1);
@@ -99,11 +103,7 @@ TEST_F(SmtoolSiteTest, ARecordDatedPastTomorrowIsRefusedAndTheSiteStillReports) 
 // A column whose text is unfinished or nested too deep is named with its
 // reason; the others print.
 TEST_F(SmtoolSiteTest, ADroppedReportColumnIsNamedWithItsReason) {
-  std::string csv = "date,T1\n";
-  for (int hour = 0; hour <= 48; ++hour)
-    csv += "2026-03-0" + std::to_string(1 + hour / 24) + "T" + (hour % 24 < 10 ? "0" : "") +
-           std::to_string(hour % 24) + ":00:00,20\n";
-  ASSERT_EQ(Run({"import-csv", home.Write("t.csv", csv), home / "Farm"}).exit_code, 0);
+  ASSERT_NO_FATAL_FAILURE(MakeFarm());
   IniFile ini(home / "Farm/site.ini");
   ini.WriteString("Farm", "ReportCols", "Bad,T1,Deep");
   ini.WriteString("Report Columns", "Bad", "@AVE(T1");
