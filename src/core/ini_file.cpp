@@ -30,26 +30,32 @@ IniFile IniFile::FromText(std::string_view text, std::string path) {
 }
 
 void IniFile::Parse(std::string_view text) {
+  // Line by line in place: a large file is not held a second time as lines.
   Section* current = nullptr;
-  for (std::string& raw : SplitLines(text)) {
-    std::string line = Trim(raw);
+  while (!text.empty()) {
+    const size_t lf = text.find('\n');
+    std::string_view raw = text.substr(0, lf);
+    if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+    text.remove_prefix(lf == std::string_view::npos ? text.size() : lf + 1);
+    const std::string line = Trim(raw);
     if (line.size() >= 2 && line.front() == '[' && line.find(']') != std::string::npos) {
-      std::string name = Trim(line.substr(1, line.find(']') - 1));
-      sections_.push_back(Section{name, {}});
+      sections_.push_back(Section{Trim(line.substr(1, line.find(']') - 1)), {}});
       current = &sections_.back();
       continue;
     }
     Line entry;
-    size_t eq = line.find('=');
+    const size_t eq = line.find('=');
     if (eq != std::string::npos && eq > 0 && line[0] != ';' && line[0] != '#') {
       entry.key = Trim(line.substr(0, eq));
       entry.value = Trim(line.substr(eq + 1));
     }
-    entry.raw = std::move(raw);
+    const bool plain = !entry.key.empty() && raw.size() == entry.key.size() + 1 + entry.value.size() &&
+                       raw.starts_with(entry.key) && raw[entry.key.size()] == '=';
+    if (!plain) entry.raw = std::string(raw);
     if (current)
       current->lines.push_back(std::move(entry));
     else
-      preamble_.push_back(std::move(entry.raw));
+      preamble_.push_back(std::string(raw));
   }
 }
 
@@ -109,7 +115,7 @@ std::vector<std::string> IniFile::SectionLines(std::string_view section) const {
   std::vector<std::string> lines;
   if (const Section* s = Find(section))
     for (const auto& l : s->lines)
-      if (!Trim(l.raw).empty()) lines.push_back(Trim(l.raw));
+      if (!Trim(l.Text()).empty()) lines.push_back(Trim(l.Text()));
   return lines;
 }
 
@@ -136,17 +142,17 @@ double IniFile::ReadFloat(std::string_view section, std::string_view key, double
 
 void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
   Section& s = FindOrAdd(section);
-  std::string raw = std::string(key) + "=" + std::string(value);
   for (auto& l : s.lines)
     if (!l.key.empty() && IEquals(l.key, key)) {
+      l.key = std::string(key);
       l.value = std::string(value);
-      l.raw = std::move(raw);
+      l.raw.clear();  // written as key=value now
       return;
     }
   // New keys go after the last key, before trailing blank lines.
   auto pos = s.lines.end();
-  while (pos != s.lines.begin() && Trim((pos - 1)->raw).empty()) --pos;
-  s.lines.insert(pos, Line{std::string(key), std::string(value), std::move(raw)});
+  while (pos != s.lines.begin() && (pos - 1)->key.empty() && Trim((pos - 1)->raw).empty()) --pos;
+  s.lines.insert(pos, Line{std::string(key), std::string(value), {}});
 }
 
 void IniFile::WriteInteger(std::string_view section, std::string_view key, long long value) {
@@ -177,7 +183,13 @@ std::string IniFile::ToText() const {
   for (const auto& l : preamble_) out += l + "\r\n";
   for (const auto& s : sections_) {
     out += "[" + s.name + "]\r\n";
-    for (const auto& l : s.lines) out += l.raw + "\r\n";
+    for (const auto& l : s.lines) {
+      if (l.raw.empty() && !l.key.empty())
+        out.append(l.key).append("=").append(l.value);
+      else
+        out += l.raw;
+      out += "\r\n";
+    }
   }
   return out;
 }

@@ -61,7 +61,10 @@ class IniFile {
   struct Line {
     std::string key;  // empty for a raw line
     std::string value;
+    // The line as read; empty for a key line written exactly "key=value",
+    // which is most of them and need not be held twice (see Text).
     std::string raw;
+    std::string Text() const { return raw.empty() && !key.empty() ? key + "=" + value : raw; }
   };
   struct Section {
     std::string name;

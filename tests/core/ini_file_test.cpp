@@ -26,6 +26,15 @@ TEST(IniFile, WritesKeepOrderCommentsAndBrokenLines) {
   EXPECT_EQ(ini.ToText(), "; keep me\r\n[A]\r\nX=10\r\nbroken line\r\nz=3\r\n\r\n[B]\r\n[C]\r\nw=4\r\n");
 }
 
+TEST(IniFile, LinesNotWrittenAgainKeepTheirSpelling) {
+  const std::string text = "[A]\r\nk = v\r\nx=1\r\n  y=2\r\n\r\n[B]\r\nz=\r\n";
+  IniFile ini = IniFile::FromText(text);
+  EXPECT_EQ(ini.ToText(), text);
+  EXPECT_EQ(ini.ReadString("A", "y"), "2");
+  ini.WriteString("A", "K", "w");
+  EXPECT_EQ(ini.ToText(), "[A]\r\nK=w\r\nx=1\r\n  y=2\r\n\r\n[B]\r\nz=\r\n");
+}
+
 TEST(IniFile, SaveAndReloadThroughDisk) {
   test::TempDir dir;
   IniFile ini(dir / "site.ini");
