@@ -12,6 +12,8 @@
 
 #include "plot/chart_pane.h"
 #include "plot/outage_strip.h"
+#include "plot/popup_menu.h"
+#include "charts/axis_room.h"
 #include "charts/pane_edit.h"
 #include "charts/readout.h"
 #include "charts/visible_export.h"
@@ -160,8 +162,8 @@ void ChartFrame::LayoutPanes(int count) {
     left = std::max(left, pane->LeftAxisWidth());
     right = std::max(right, pane->RightAxisWidth());
   }
-  left += 4;
-  right += 4;
+  left += AxisRoom(width());
+  right += AxisRoom(width());
   const int strip_room = OutageStrip::kRoom;
   if (count == 1) {
     ChartPane& pane = Selected();
@@ -237,7 +239,7 @@ void ChartFrame::PanePressed(ChartPane& pane, Qt::MouseButton button, QPoint at,
   } else if (button == Qt::LeftButton)
     cross_hair_.SetEnabled(!cross_hair_.Enabled);
   else if (button == Qt::RightButton && !global.isNull())
-    pane_menu_->popup(global);
+    PopUpWithFirstItem(*pane_menu_, global);
 }
 
 void ChartFrame::PaneMoved(ChartPane& pane, QPoint at) {
@@ -460,6 +462,8 @@ void ChartFrame::EditParams() {
 void ChartFrame::ShowRangeStats(bool shown) {
   ctx_.stored_status.show_range_stats = shown;
   if (command("RangeStats")->isChecked() != shown) command("RangeStats")->setChecked(shown);
+  // Their strip takes room below each pane's plot.
+  LayoutPanes(single_pane_ ? 1 : static_cast<int>(panes_.size()));
   for (auto& pane : panes_) pane->RedrawDecorations();
 }
 
