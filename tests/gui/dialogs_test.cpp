@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTimer>
 #include <algorithm>
 
@@ -296,6 +297,39 @@ TEST(Dialogs, ExportDataWritesTheTickedSeriesAndStaysOpenOnErrors) {
   EXPECT_EQ(first[2], site_name);
   for (size_t i = 1; i < lines.size(); ++i) EXPECT_EQ(Fields(lines[i]).size(), 5u) << lines[i];
   EXPECT_EQ(lines.back().substr(0, 19), "2026-06-20,23:00:00");
+}
+
+
+// Nothing ticked: the export is refused in the dialog and the last file stays.
+TEST(Dialogs, ExportDataRefusesAnExportWithoutSeriesAndSaysWhatItDid) {
+  WindowFixture f;
+  MainWindow& w = f.window();
+  FrmExport& dlg = w.export_dialog();
+  const std::string path = f.main_dir + "Export/" + FileNameOf(f.site_dir) + ".CSV";
+  CreateDirectories(f.main_dir + "Export");
+  WriteFileAtomically(path, "the last export\r\n");
+  QString refused, done;
+  std::string after_refusal;
+  bool open_after_refusal = false;
+  WhenDialogOpens([&] {
+    dlg.buttExport->click();
+    after_refusal = ReadFileBytes(path);
+    refused = dlg.StatusBar1->currentMessage();
+    open_after_refusal = dlg.isVisible();
+    dlg.lbSeries->item(0)->setCheckState(Qt::Checked);
+    dlg.dtpStart->setDate(QDate(2026, 6, 20));
+    dlg.dtpEnd->setDate(QDate(2026, 6, 20));
+    dlg.buttExport->click();
+    done = dlg.StatusBar1->currentMessage();
+    dlg.buttDone->click();
+  });
+  w.ExportDataCommand();
+  EXPECT_EQ(after_refusal, "the last export\r\n");
+  EXPECT_TRUE(open_after_refusal);
+  EXPECT_EQ(refused.toStdString(), "No series is ticked: tick the series to export");
+  EXPECT_EQ(std::count(f.ui.messages.begin(), f.ui.messages.end(), refused.toStdString()), 1);
+  EXPECT_EQ(done.toStdString(), "Exported to " + path);
+  EXPECT_EQ(ReadLines(path).size(), 97u) << "the header and a line every 15 minutes";
 }
 
 }  // namespace
