@@ -1,3 +1,4 @@
+#include "app/text_window.h"
 #include "app/main_window.h"
 #include "app/welcome_page.h"
 
@@ -15,6 +16,7 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -58,7 +60,7 @@ constexpr ActionSpec kActions[] = {
     {"DefineBatch", "&Define Batch..."}, {"UpdateBatch", "&Update Batch"}, {"DeleteBatch", "De&lete Batch"},
     {"ShowBatches", "Sho&w Batches"}, {"Properties", "&Properties"}, {"CsvEditor", "CS&V Editor...", "Run CSV Editor"},
     {"ResetToolbars", "Reset &Toolbars"}, {"HelpContents", "&Contents"}, {"HelpIndex", "&Index"},
-    {"I2S", "I&2S"}, {"About", "&About..."}, {"SetBatchStart", "Set Batch Start ..."},
+    {"I2S", "I&2S", "Show the number draw (I2S)"}, {"About", "&About..."}, {"SetBatchStart", "Set Batch Start ..."},
     {"ModelData", "Model Data..."}, {"ShowModelData", "Show Model Data..."}, {"SaveAsModel", "Save As Model..."},
     {"PopupDelete", "Delete"}, {"PopupUpdate", "Update"}, {"ToReport", "ToReport"},
 };
@@ -148,10 +150,19 @@ void MainWindow::CreateActions() {
   on("ResetToolbars", [this] { ResetToolbarsCommand(); });
   on("ViewDownloadLog", [this] {
     std::string log = ctx_.folders.main_log_dir + "smdownload.txt";
-    if (FileExists(log))
-      OpenInTextEditor(ctx_.ui, log);
-    else
+    if (!FileExists(log)) {
       ctx_.ui.ShowPlainMessage("There is currently no download log available for viewing");
+      return;
+    }
+    // The desktop's opener may know no viewer and say nothing: without a
+    // named editor the log shows in a window of our own.
+    if (TextEditorCommand(log).front() != "xdg-open" && OpenInTextEditor(ctx_.ui, log)) return;
+    if (!text_window_) text_window_ = std::make_unique<TextWindow>(this);
+    try {
+      text_window_->ShowFile("Download Log - " + QString::fromStdString(log), log);
+    } catch (const std::exception& e) {
+      ctx_.ui.ShowMessage(e.what(), MessageKind::Error, kButtonOk);
+    }
   });
   on("CsvEditor", [this] {
     ctx_.ui.StartProgram(ctx_.folders.program + "csved.exe", {site_ ? site_->folder : std::string()});
@@ -285,6 +296,31 @@ void MainWindow::CreatePages() {
   connect(&g, &ReportGridView::CellSelected, this, [this](int r, int c) { CellSelected(r, c); });
   connect(&g, &ReportGridView::RowDoubleClicked, this, [this](int r) { RowDoubleClicked(r); });
   connect(&g, &ReportGridView::PopupRequested, this, [this](const QPoint& at) { ShowPopup(at); });
+
+  // Ctrl+Tab and Ctrl+PgDn step to the next page, with Shift or PgUp back:
+  // the airspace's report and chart pages while one is shown, else the
+  // site and airspace pages. Wherever the focus is.
+  const std::pair<QKeySequence, int> steps[] = {{QKeySequence(Qt::CTRL | Qt::Key_Tab), 1},
+                                                {QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1},
+                                                {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), -1},
+                                                {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), -1},
+                                                {QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1}};
+  for (const auto& [keys, by] : steps) {
+    auto* shortcut = new QShortcut(keys, this);
+    connect(shortcut, &QShortcut::activated, this, [this, by = by] { StepPage(by); });
+  }
+}
+
+void MainWindow::StepPage(int by) {
+  QTabWidget* tabs = area_->isVisible() ? static_cast<QTabWidget*>(area_) : PageControl1;
+  const int n = tabs->count();
+  for (int i = 1; i < n; ++i) {
+    const int next = ((tabs->currentIndex() + by * i) % n + n) % n;
+    if (tabs->isTabVisible(next) && tabs->isTabEnabled(next)) {
+      tabs->setCurrentIndex(next);
+      return;
+    }
+  }
 }
 
 void MainWindow::CreateDialogs() {

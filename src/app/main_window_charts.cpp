@@ -47,8 +47,9 @@ void MainWindow::CreateChartBar() {
   area_->SetChartFrame(chart_frame_);
   chart_edit_dialog_ = new ChartEditDlg(ctx_, this);
 
-  // A row of its own: the chart commands do not fit beside the site bar.
-  addToolBarBreak();
+  // Beside the site bar, in the row that is always there: showing the bar
+  // with a chart page must not push the pages down (on a narrow window
+  // its last commands go into the bar's extension menu).
   ChartOps = addToolBar("Chart");
   ChartOps->setObjectName("ChartOps");
   ChartOps->addAction(action("ToReport"));
