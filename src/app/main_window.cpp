@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -371,6 +372,7 @@ void MainWindow::SetStatus(const StatusUpdate& u) {
   auto put = [](QLabel* label, const std::string& text) {
     if (text != "-") label->setText(QString::fromStdString(text));
   };
+  if (u.message != "-") message_under_hint_.reset();  // a new message ends the hint
   put(StatusMsg, u.message);
   put(StatusLVal, u.left);
   put(StatusRVal, u.right);
@@ -387,9 +389,23 @@ void MainWindow::SetStatus(const StatusUpdate& u) {
   }
 }
 
+bool MainWindow::event(QEvent* event) {
+  if (event->type() != QEvent::StatusTip) return QMainWindow::event(event);
+  const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
+  if (!tip.isEmpty()) {
+    if (!message_under_hint_) message_under_hint_ = StatusMsg->text();
+    StatusMsg->setText(tip);
+  } else if (message_under_hint_) {
+    StatusMsg->setText(*message_under_hint_);
+    message_under_hint_.reset();
+  }
+  return true;
+}
+
 void MainWindow::SetProgress(int percent) { StatusProgress->setValue(std::clamp(percent, 0, 100)); }
 
 void MainWindow::ShowStatusMessage(const std::string& text) {
+  message_under_hint_.reset();
   StatusMsg->setText(QString::fromStdString(text));
 }
 

@@ -178,6 +178,9 @@ class MainWindow : public QMainWindow, public SitePage, public StatusDisplay, pu
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  // Hints go into the message field, in place of its text while they show:
+  // the status bar's own temporary message moves the date fields.
+  bool event(QEvent* event) override;
 
  private:
   void CreateActions();
@@ -264,7 +267,9 @@ class MainWindow : public QMainWindow, public SitePage, public StatusDisplay, pu
   QMenu* GridPopup = nullptr;
 
   std::unique_ptr<HelpWindow> help_;
-  std::unique_ptr<TextWindow> text_window_;  // the download log without an editor
+  std::unique_ptr<TextWindow> text_window_;
+  // The message the hint in the message field stands over.
+  std::optional<QString> message_under_hint_;  // the download log without an editor
   std::unique_ptr<EditPropsDlg> props_dlg_;
   std::unique_ptr<BatchStartDlg> batch_start_dlg_;
   std::unique_ptr<ImportModelDlg> import_model_dlg_;

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QStatusTipEvent>
 #include <QTest>
 #include <QComboBox>
 #include <QDateEdit>
@@ -205,6 +206,28 @@ TEST(MainWindow, PagesStepWithTheKeyboardAndMenusStartAtTheirFirstItem) {
     if (!first && a->isVisible() && a->isEnabled() && !a->isSeparator()) first = a;
   EXPECT_EQ(popup->activeAction(), first);
   popup->close();
+}
+
+// A hint shows in the message field and goes again with the old message
+// back; the date fields do not move for it.
+TEST(MainWindow, HintsTakeTheMessageFieldAndLeaveTheDateFieldsWhereTheyAre) {
+  WindowFixture f;
+  MainWindow& w = f.window();
+  w.resize(1366, 720);
+  WindowFixture::Pump();
+  w.SetStatus({.message = "Demo1 House 1"});
+  const QPoint start_at = w.start_field()->mapTo(&w, QPoint(0, 0));
+  QStatusTipEvent hint("One Screen Earlier");
+  QApplication::sendEvent(&w, &hint);
+  WindowFixture::Pump();
+  EXPECT_EQ(w.status_message()->text(), "One Screen Earlier");
+  EXPECT_TRUE(w.status_message()->isVisible());
+  EXPECT_EQ(w.start_field()->mapTo(&w, QPoint(0, 0)), start_at);
+  QStatusTipEvent gone("");
+  QApplication::sendEvent(&w, &gone);
+  EXPECT_EQ(w.status_message()->text(), "Demo1 House 1");
+  QApplication::sendEvent(&w, &gone);  // a second empty hint leaves the message alone
+  EXPECT_EQ(w.status_message()->text(), "Demo1 House 1");
 }
 
 TEST(MainWindow, DefinesAndDeletesABatchThroughTheDialogs) {
