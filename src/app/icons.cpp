@@ -53,6 +53,7 @@ QIcon CommandIcon(const QString& command) {
       {"ToSingle", nullptr, "single-pane", {}},
       {"CopyChart", "edit-copy", "copy-chart", {}},
       {"PrintChart", "document-print", "print-chart", {}},
+      {"PrintPreview", "document-print-preview", "print-preview", {}},
       {"RangeStats", nullptr, "range-stats", {}},
       {"ExportVisible", nullptr, "export-visible", {}},
       {"CompareBatches", nullptr, "compare-batches", {}},

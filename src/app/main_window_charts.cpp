@@ -72,7 +72,8 @@ void MainWindow::CreateChartBar() {
     });
   }
   LAxisBtn->setChecked(true);
-  add({"YDown", "YUp", "YZoomIn", "YZoomOut", "ToSingle", "CopyChart", "PrintChart", "RangeStats", "ExportVisible"});
+  add({"YDown", "YUp", "YZoomIn", "YZoomOut", "ToSingle", "CopyChart", "PrintChart", "PrintPreview", "RangeStats",
+       "ExportVisible"});
   // The current batch beside the stored ones, by batch days.
   compare_batches_ = ChartOps->addAction("Compare Batches");
   compare_batches_->setObjectName("CompareBatches");

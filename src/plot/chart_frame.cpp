@@ -77,6 +77,7 @@ void ChartFrame::CreateCommands() {
       {"ToSingle", "Chart", "ToSingle", "Toggle Single/Multi-Chart", {}, [this] { ToggleSingle(); }},
       {"CopyChart", "Chart", "CopyChart", "Copy Chart", QKeySequence("Ctrl+C"), [this] { CopyCharts(); }},
       {"PrintChart", "Chart", "Print Chart...", "Print Chart", QKeySequence("Ctrl+P"), [this] { PrintCharts(false); }},
+      {"PrintPreview", "Chart", "Print Preview...", "Print Preview", {}, [this] { PreviewPrint(); }},
       {"RangeStats", "Chart", "Statistics", "Statistics of the Visible Range", {}, [] {}},
       {"ExportVisible", "Chart", "Export Visible Range...", "Export Visible Range", {},
        [this] { ExportVisibleRange(); }},
@@ -106,6 +107,7 @@ void ChartFrame::CreateCommands() {
   connect(stats, &QAction::toggled, this, [this](bool shown) { ShowRangeStats(shown); });
   pane_menu_ = new QMenu(this);
   pane_menu_->addAction(command("ExportVisible"));
+  pane_menu_->addAction(command("PrintPreview"));
   QMenu* settings = pane_menu_->addMenu("Settings");
   for (auto [caption, name] : {std::pair{"Edit...", "ChartEdit"}, {"Save", "ChartSave"}, {"Default", "ChartRestore"}})
     connect(settings->addAction(caption), &QAction::triggered, command(name), &QAction::trigger);

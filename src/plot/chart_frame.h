@@ -93,6 +93,9 @@ class ChartFrame : public QWidget, private CrossHairCanvas {
   // `AutoPrinter`; without that printer the page goes to a PDF file beside
   // the Main Logging Directory and the error log says where.
   void PrintCharts(bool automatic);
+  // The page as it will print, on the program's printer (its page size and
+  // orientation); the preview's own button prints it.
+  void PreviewPrint();
   void EditParams();
   void SaveParams();
   void RestoreParams();

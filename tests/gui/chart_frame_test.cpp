@@ -13,6 +13,9 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
@@ -609,6 +612,35 @@ TEST_F(ChartPage, CopyAndPrint) {
   ASSERT_EQ(printed.size(), 1u);
   ASSERT_TRUE(f.ctx().error_log);
   EXPECT_NE(f.ctx().error_log->Lines().back().find("the chart was printed to " + f.dir.path()), std::string::npos);
+}
+
+// The preview shows the page as it will print, in the printer's
+// orientation, from the tool bar and the pane's menu.
+TEST_F(ChartPage, PrintPreviewShowsThePageInThePrintersOrientation) {
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setPageOrientation(QPageLayout::Portrait);
+  frame().SetPrinter(&printer);
+  int pages = -1;
+  QPageLayout::Orientation shown = QPageLayout::Landscape;
+  bool painted = false;
+  QTimer::singleShot(0, [&] {
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (auto* preview = qobject_cast<QPrintPreviewDialog*>(top); preview && preview->isVisible()) {
+        if (auto* widget = preview->findChild<QPrintPreviewWidget*>()) {
+          widget->updatePreview();
+          pages = widget->pageCount();
+          shown = widget->orientation();
+        }
+        painted = preview->printer()->outputFormat() == printer.outputFormat();
+        preview->reject();
+      }
+  });
+  command("PrintPreview")->trigger();
+  frame().SetPrinter(nullptr);
+  EXPECT_EQ(pages, 1);
+  EXPECT_EQ(shown, QPageLayout::Portrait);
+  EXPECT_TRUE(painted);
+  EXPECT_TRUE(w().chart_bar()->actions().contains(command("PrintPreview")));
 }
 
 }  // namespace
