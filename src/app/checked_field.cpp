@@ -29,6 +29,11 @@ void CheckedField::ShowProblem(bool refused) {
     if (!expected_.isEmpty()) line += ": type " + expected_;
     problem_->setText(line + ".");
     problem_->setProperty(kOwner, QVariant::fromValue(static_cast<QObject*>(this)));
+    // A long explanation makes the dialog taller rather than being cut.
+    if (const int needed = problem_->heightForWidth(problem_->width()); needed > problem_->height()) {
+      problem_->setMinimumHeight(needed);
+      problem_->window()->adjustSize();
+    }
   } else if (problem_->property(kOwner).value<QObject*>() == this) {
     problem_->clear();
     problem_->setProperty(kOwner, QVariant());
@@ -79,8 +84,10 @@ QString ExpectedDateText(const AppContext& ctx) {
       words.append(format, i, run);
     i += run;
   }
-  return QString("a date as %1 (%2) or as yyyy-mm-dd")
-      .arg(QString::fromStdString(words), QString::fromStdString(UserDateText(ctx.Today(), ctx)));
+  QString text = QString("a date as %1 (%2)")
+                     .arg(QString::fromStdString(words), QString::fromStdString(UserDateText(ctx.Today(), ctx)));
+  if (format != FixedFormats().short_date) text += " or as yyyy-mm-dd";
+  return text;
 }
 
 namespace {

@@ -46,7 +46,7 @@ class CheckedField : public QLineEdit {
 class AppContext;
 CheckedField::Check TypedDateCheck(const AppContext& ctx);
 // "a date as day/month/year (13/12/26) or as yyyy-mm-dd", with today as
-// the example.
+// the example; without the second form where the user's format is that.
 QString ExpectedDateText(const AppContext& ctx);
 // A red, wrapping line for a dialog's refusals, empty until one happens.
 QLabel* NewProblemLabel(QWidget* parent);

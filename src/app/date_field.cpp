@@ -29,6 +29,7 @@ QWidget* WithCalendar(CheckedField* field, const AppContext& ctx, QWidget* paren
   // Tab goes from field to field; the mouse opens the calendar.
   button->setFocusPolicy(Qt::NoFocus);
   button->setPopupMode(QToolButton::InstantPopup);
+  button->setStyleSheet("QToolButton::menu-indicator { image: none; width: 0px; }");
   auto* menu = new QMenu(button);
   auto* calendar = new QCalendarWidget(menu);
   calendar->setObjectName("calendar");

@@ -2,7 +2,9 @@
 // leave on disk, in the grid model and in the messages shown.
 #include <gtest/gtest.h>
 
+#include <QCalendarWidget>
 #include <QCheckBox>
+#include <QLabel>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
@@ -129,19 +131,29 @@ TEST(Dialogs, EditCurrentBatchMovesTheLiveBatchAndStoresIt) {
   const std::string before = DateToStr(house.views[static_cast<size_t>(row - 1)]->start, DayMonthYearFormats());
 
   BatchStartDlg& dlg = w.batch_start_dialog();
-  QString opened_with;
+  QString opened_with, problem, picked, problem_after_pick;
   bool refused = false;
   WhenDialogOpens([&] {
     opened_with = dlg.edStart->text();
     dlg.edStart->setText("someday");
     dlg.buttOk->click();
     refused = dlg.isVisible();
+    problem = dlg.findChild<QLabel*>("lblProblem")->text();
+    // The calendar writes the day picked in the user's format.
+    auto* calendar = dlg.findChild<QCalendarWidget*>("calendar");
+    if (calendar) emit calendar->activated(QDate(2026, 6, 3));
+    picked = dlg.edStart->text();
+    problem_after_pick = dlg.findChild<QLabel*>("lblProblem")->text();
     dlg.edStart->setText("2026-06-10");
     dlg.buttOk->click();
   });
   w.SetBatchStartCommand();
   EXPECT_EQ(opened_with.toStdString(), before);
   EXPECT_TRUE(refused);
+  EXPECT_EQ(problem.toStdString(), "\"someday\" is not accepted: type a date as day/month/year (" +
+                                       UserDateText(f.ctx().Today(), f.ctx()) + ") or as yyyy-mm-dd.");
+  EXPECT_EQ(picked, "03/06/2026");
+  EXPECT_TRUE(problem_after_pick.isEmpty());
   EXPECT_EQ(dlg.edStart->text(), "10/06/2026") << "yyyy-mm-dd is shown in the user's order";
 
   const TDateTime day = *TryStrToDate("2026-06-10", FixedFormats());
