@@ -63,7 +63,9 @@ FrmExport::FrmExport(AppContext& ctx, QWidget* parent) : QDialog(parent), ctx_(c
   ProgressBar1 = new QProgressBar(status);
   ProgressBar1->setRange(0, 100);
   ProgressBar1->setValue(0);
-  status->addWidget(ProgressBar1, 1);
+  // Beside the message, not under it: a message hides the bar's own widgets.
+  ProgressBar1->setFixedWidth(200);
+  status->addPermanentWidget(ProgressBar1);
   layout->addWidget(status);
   connect(buttSelectAll, &QPushButton::clicked, this, [this] { TickAll(true); });
   connect(buttSelectNone, &QPushButton::clicked, this, [this] { TickAll(false); });
@@ -125,6 +127,7 @@ bool FrmExport::buttExportClick() {
     o.decimal_separator = ctx_.formats.Current().decimal_separator;
     const std::string folder = WithTrailingSlash(edDir->text().toStdString());
     StatusBar1->showMessage("Exporting...");
+    StatusBar1->repaint();  // the export holds the event loop
     ExportDataToFile(*site_->log_mgr, o, folder, edFile->text().toStdString(), [this](int percent) {
       // The export holds the event loop: the bar is painted by hand.
       if (percent == ProgressBar1->value()) return;

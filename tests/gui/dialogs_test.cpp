@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QProgressBar>
 #include <QStatusBar>
 #include <QTimer>
 #include <algorithm>
@@ -321,6 +322,7 @@ TEST(Dialogs, ExportDataRefusesAnExportWithoutSeriesAndSaysWhatItDid) {
   CreateDirectories(f.main_dir + "Export");
   WriteFileAtomically(path, "the last export\r\n");
   QString refused, done;
+  bool progress_shown = false;
   std::string after_refusal;
   bool open_after_refusal = false;
   WhenDialogOpens([&] {
@@ -333,6 +335,7 @@ TEST(Dialogs, ExportDataRefusesAnExportWithoutSeriesAndSaysWhatItDid) {
     dlg.dtpEnd->setDate(QDate(2026, 6, 20));
     dlg.buttExport->click();
     done = dlg.StatusBar1->currentMessage();
+    progress_shown = dlg.ProgressBar1->isVisible();
     dlg.buttDone->click();
   });
   w.ExportDataCommand();
@@ -341,6 +344,7 @@ TEST(Dialogs, ExportDataRefusesAnExportWithoutSeriesAndSaysWhatItDid) {
   EXPECT_EQ(refused.toStdString(), "No series is ticked: tick the series to export");
   EXPECT_EQ(std::count(f.ui.messages.begin(), f.ui.messages.end(), refused.toStdString()), 1);
   EXPECT_EQ(done.toStdString(), "Exported to " + path);
+  EXPECT_TRUE(progress_shown) << "beside the message, not hidden by it";
   EXPECT_EQ(ReadLines(path).size(), 97u) << "the header and a line every 15 minutes";
 }
 
