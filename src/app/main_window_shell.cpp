@@ -165,7 +165,7 @@ void MainWindow::AboutCommand() {
   connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
   layout->addWidget(buttons, 2, 0, 1, 2);
   layout->setColumnStretch(1, 1);
-  box.setMinimumWidth(std::max(box.sizeHint().width(), box.fontMetrics().horizontalAdvance("About Stallminder") + 160));
+  box.setMinimumWidth(std::max(box.sizeHint().width(), box.fontMetrics().horizontalAdvance("About Stallminder") + 240));
   box.exec();
 }
 
