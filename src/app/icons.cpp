@@ -46,6 +46,8 @@ QIcon CommandIcon(const QString& command) {
       {"FastFwd", "media-seek-forward", nullptr, QStyle::SP_MediaSeekForward},
       {"YUp", "go-up", nullptr, QStyle::SP_ArrowUp},
       {"YDown", "go-down", nullptr, QStyle::SP_ArrowDown},
+      {"ZoomBack", nullptr, "zoom-back", {}},
+      {"ZoomFit", "zoom-fit-best", "zoom-fit", {}},
       {"XZoomIn", nullptr, "x-zoom-in", {}},
       {"XZoomOut", nullptr, "x-zoom-out", {}},
       {"YZoomIn", nullptr, "y-zoom-in", {}},

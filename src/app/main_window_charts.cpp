@@ -56,7 +56,7 @@ void MainWindow::CreateChartBar() {
   auto add = [this](std::initializer_list<const char*> names) {
     for (const char* name : names) ChartOps->addAction(chart_frame_->command(name));
   };
-  add({"FastBack", "SlowBack", "SlowFwd", "FastFwd", "XZoomIn", "XZoomOut"});
+  add({"FastBack", "SlowBack", "SlowFwd", "FastFwd", "XZoomIn", "XZoomOut", "ZoomBack", "ZoomFit"});
   auto* axes = new QButtonGroup(ChartOps);
   axes->setExclusive(true);
   for (auto [button, name, left] : {std::tuple{&LAxisBtn, "LAxisSel", true}, {&RAxisBtn, "RAxisSel", false}}) {

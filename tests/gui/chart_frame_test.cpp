@@ -494,6 +494,59 @@ TEST_F(ChartPage, AxisMarkersLeaveTheAxisLabelsAndTitlesFree) {
   }
 }
 
+// Shift and a box zoom to it: time on every pane, values on that pane;
+// Backspace steps back through zooms and scrolls; Fit shows everything loaded.
+TEST_F(ChartPage, BoxZoomStepsBackAndFits) {
+  ChartPane& p = pane(0);
+  const int first = view().FirstIndex, end = view().EndIndex;
+  const ValueAxis left = p.model().left, other = pane(1).model().left;
+  const QRect plot = p.PlotArea();
+  const QPoint from(plot.left() + plot.width() / 4, plot.top() + plot.height() / 4);
+  const QPoint to(plot.left() + plot.width() * 3 / 4, plot.top() + plot.height() * 3 / 4);
+  const int box_first = static_cast<int>(std::floor(p.PointAt(from.x())));
+  const double low = p.LeftValueAt(to.y()), high = p.LeftValueAt(from.y());
+  auto mouse = [&](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+    QMouseEvent e(type, at, p.mapToGlobal(at), Qt::LeftButton, buttons, Qt::ShiftModifier);
+    QApplication::sendEvent(&p, &e);
+  };
+  mouse(QEvent::MouseButtonPress, from, Qt::LeftButton);
+  mouse(QEvent::MouseMove, to, Qt::LeftButton);
+  mouse(QEvent::MouseButtonRelease, to, Qt::NoButton);
+  EXPECT_FALSE(frame().cross_hair().Enabled);
+  EXPECT_EQ(view().FirstIndex, box_first);
+  EXPECT_LT(view().EndIndex - view().FirstIndex, end - first);
+  for (size_t i = 0; i < frame().pane_count(); ++i)
+    EXPECT_EQ(pane(i).model().bottom.min, pane(0).model().bottom.min) << "one time axis";
+  EXPECT_FALSE(p.model().left.auto_min);
+  EXPECT_NEAR(p.model().left.min, low, 1e-9);
+  EXPECT_NEAR(p.model().left.max, high, 1e-9);
+  EXPECT_EQ(pane(1).model().left.max, other.max) << "the other panes keep their values";
+
+  // A scroll, then back twice: the box, then where it started.
+  command("SlowBack")->trigger();
+  const int after_box = box_first;
+  QKeyEvent back(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+  QApplication::sendEvent(&p, &back);
+  EXPECT_EQ(view().FirstIndex, after_box);
+  QApplication::sendEvent(&p, &back);
+  EXPECT_EQ(view().FirstIndex, first);
+  EXPECT_EQ(view().EndIndex, end);
+  EXPECT_EQ(p.model().left.auto_min, left.auto_min);
+  EXPECT_EQ(p.model().left.min, left.min);
+  EXPECT_EQ(p.model().left.max, left.max);
+  QApplication::sendEvent(&p, &back);  // nothing left to go back to
+  EXPECT_EQ(view().FirstIndex, first);
+
+  // Fit: every loaded point, the axes automatic again.
+  command("YZoomIn")->trigger();
+  command("ZoomFit")->trigger();
+  EXPECT_EQ(view().FirstIndex, 0);
+  EXPECT_EQ(view().EndIndex, view().PointCount);
+  EXPECT_EQ(p.model().left.auto_max, left.auto_max);
+  command("ZoomBack")->trigger();
+  EXPECT_EQ(view().FirstIndex, first);
+}
+
 TEST_F(ChartPage, EditDialogChecksFieldsAndStoresTheOverride) {
   ChartEditDlg& dlg = w().chart_edit_dialog();
   bool height_nine_refused = false;
