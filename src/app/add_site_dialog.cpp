@@ -29,17 +29,21 @@ TAddSiteForm::TAddSiteForm(AppContext& ctx, QWidget* parent) : QDialog(parent), 
   layout->addWidget(SitesListBox, 1, 0);
   RemoveSiteBtn = new QPushButton("Remove Site ...", this);
   RemoveSiteBtn->setEnabled(false);
+  // Enter must never remove or add a site: only Close may take it.
+  RemoveSiteBtn->setAutoDefault(false);
   layout->addWidget(RemoveSiteBtn, 2, 0);
   layout->addWidget(new QLabel("Available Sites", this), 3, 0);
   AddSiteListBox = new QListWidget(this);
   AddSiteListBox->setSortingEnabled(true);
   layout->addWidget(AddSiteListBox, 4, 0);
   AddSiteBtn = new QPushButton("Add Site...", this);
+  AddSiteBtn->setAutoDefault(false);
   layout->addWidget(AddSiteBtn, 5, 0);
 
   stvFLD = new FolderTree(this);
   layout->addWidget(stvFLD, 1, 1, 5, 1);
   auto* close = new QPushButton("Close", this);
+  close->setDefault(true);
   layout->addWidget(close, 6, 1, Qt::AlignRight);
   layout->setColumnStretch(1, 1);
 
@@ -47,9 +51,10 @@ TAddSiteForm::TAddSiteForm(AppContext& ctx, QWidget* parent) : QDialog(parent), 
   connect(RemoveSiteBtn, &QPushButton::clicked, this, [this] { RemoveSiteBtnClick(); });
   connect(AddSiteBtn, &QPushButton::clicked, this, [this] { AddSiteBtnClick(); });
   connect(AddSiteListBox, &QListWidget::itemDoubleClicked, this, [this] { AddSiteBtnClick(); });
-  // Remove needs a chosen registered site.
-  connect(SitesListBox, &QListWidget::currentRowChanged, this,
-          [this](int row) { RemoveSiteBtn->setEnabled(row >= 0 && SitesListBox->count() > 0); });
+  // Remove needs a registered site the user selected: the list makes a row
+  // current when it takes the focus, which is no choice.
+  connect(SitesListBox, &QListWidget::itemSelectionChanged, this,
+          [this] { RemoveSiteBtn->setEnabled(SelectedSite() != nullptr); });
   connect(stvFLD, &FolderTree::FolderChosen, this, [this](const QString& folder) {
     ShowFolder(folder.toStdString());
     changed_ = true;
@@ -90,8 +95,13 @@ void TAddSiteForm::ListAvailableSites() {
   for (const std::string& folder : AvailableSites(current_folder_, RegisteredFolders())) AddRow(AddSiteListBox, folder);
 }
 
+QListWidgetItem* TAddSiteForm::SelectedSite() const {
+  const QList<QListWidgetItem*> selected = SitesListBox->selectedItems();
+  return selected.isEmpty() ? nullptr : selected.front();
+}
+
 void TAddSiteForm::RemoveSiteBtnClick() {
-  QListWidgetItem* item = SitesListBox->currentItem();
+  QListWidgetItem* item = SelectedSite();
   if (!item) return;
   const std::string name = FileNameOf(AbsoluteFolder(RowFolder(item)));
   delete SitesListBox->takeItem(SitesListBox->row(item));

@@ -9,6 +9,7 @@
 #include "app/folder_tree.h"
 #include "core/app_context.h"
 
+class QListWidgetItem;
 class QListWidget;
 class QPushButton;
 
@@ -41,6 +42,7 @@ class TAddSiteForm : public QDialog {
 
  private:
   void ListAvailableSites();
+  QListWidgetItem* SelectedSite() const;
   std::vector<std::string> RegisteredFolders() const;
   void AddRow(QListWidget* list, const std::string& folder);
 

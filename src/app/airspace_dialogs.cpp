@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/date_field.h"
 #include "core/text.h"
 
 namespace sm {
@@ -44,9 +45,15 @@ NewBatchDlg::NewBatchDlg(const AppContext& ctx, QWidget* parent) : QDialog(paren
   auto* form = new QFormLayout;
   edStart = new CheckedField(TypedDateCheck(ctx), this);
   edEnd = new CheckedField(TypedDateCheck(ctx), this);
-  form->addRow("Batch Start", edStart);
-  form->addRow("Batch End", edEnd);
+  form->addRow("Batch Start", WithCalendar(edStart, ctx, this));
+  form->addRow("Batch End", WithCalendar(edEnd, ctx, this));
   layout->addLayout(form);
+  QLabel* problem = NewProblemLabel(this);
+  layout->addWidget(problem);
+  for (CheckedField* f : {edStart, edEnd}) {
+    f->SetExpected(ExpectedDateText(ctx) + ", within the logged data");
+    f->SetProblemLabel(problem);
+  }
   AddButtons(this, layout, buttOk, buttCancel);
   edStart->SetEscapeWidget(buttCancel);
   edEnd->SetEscapeWidget(buttCancel);
@@ -67,7 +74,11 @@ BatchStartDlg::BatchStartDlg(const AppContext& ctx, HelpCallback help, QWidget* 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(new QLabel("New  Batch Start Date", this));
   edStart = new CheckedField(TypedDateCheck(ctx), this);
-  layout->addWidget(edStart);
+  layout->addWidget(WithCalendar(edStart, ctx, this));
+  QLabel* problem = NewProblemLabel(this);
+  layout->addWidget(problem);
+  edStart->SetExpected(ExpectedDateText(ctx));
+  edStart->SetProblemLabel(problem);
   AddButtons(this, layout, buttOk, buttCancel, help, 15);
   edStart->SetEscapeWidget(buttCancel);
 }
@@ -87,6 +98,10 @@ EditPropsDlg::EditPropsDlg(HelpCallback help, QWidget* parent) : QDialog(parent)
   form->addRow("Property", cbProperty);
   form->addRow("Value", edValue);
   layout->addLayout(form);
+  QLabel* problem = NewProblemLabel(this);
+  layout->addWidget(problem);
+  edValue->SetExpected("a number");
+  edValue->SetProblemLabel(problem);
   AddButtons(this, layout, buttOk, buttCancel, help, 14);
   edValue->SetEscapeWidget(buttCancel);
   connect(cbProperty, &QComboBox::currentIndexChanged, this, [this](int i) {

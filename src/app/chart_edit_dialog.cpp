@@ -3,6 +3,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -55,7 +56,14 @@ ChartEditDlg::ChartEditDlg(const AppContext& ctx, QWidget* parent) : QDialog(par
   buttSave = new QPushButton("&Save and Exit", this);
   buttCancel = new QPushButton("Cancel", this);
   buttSave->setDefault(true);
-  for (CheckedField* f : by_param_) f->SetEscapeWidget(buttCancel);
+  problem_ = NewProblemLabel(this);
+  for (CheckedField* f : by_param_) {
+    f->SetEscapeWidget(buttCancel);
+    f->SetProblemLabel(problem_);
+  }
+  edHeight->SetExpected("a whole number from 10 to 90");
+  for (CheckedField* f : {edLeftMin, edLeftMax, edRightMin, edRightMax})
+    f->SetExpected("a number, or nothing for a bound set by the data");
   connect(buttSave, &QPushButton::clicked, this, &QDialog::accept);
   connect(buttCancel, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -72,6 +80,7 @@ ChartEditDlg::ChartEditDlg(const AppContext& ctx, QWidget* parent) : QDialog(par
   buttons->addWidget(buttCancel);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(columns);
+  layout->addWidget(problem_);
   layout->addLayout(buttons);
 }
 
@@ -83,7 +92,10 @@ void ChartEditDlg::Fill(const TMyChart& pane) {
 
 bool ChartEditDlg::Run(const TMyChart& pane) {
   Fill(pane);
-  if (parentWidget()) move(parentWidget()->window()->geometry().center() - rect().center());
+  problem_->clear();
+  // Centred on the main window: the size must be known before the move.
+  adjustSize();
+  if (parentWidget()) move(parentWidget()->window()->geometry().center() - QPoint(width() / 2, height() / 2));
   return exec() == QDialog::Accepted;
 }
 

@@ -8,6 +8,8 @@
 class QGroupBox;
 class QPushButton;
 
+class QLabel;
+
 namespace sm {
 
 class AppContext;
@@ -41,6 +43,7 @@ class ChartEditDlg : public QDialog {
  private:
   // The field holding each parameter, in parameter order.
   std::array<CheckedField*, 9> by_param_{};
+  QLabel* problem_ = nullptr;
 };
 
 }  // namespace sm

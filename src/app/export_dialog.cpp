@@ -58,11 +58,14 @@ FrmExport::FrmExport(AppContext& ctx, QWidget* parent) : QDialog(parent), ctx_(c
   top->addLayout(right);
   layout->addLayout(top);
   auto* status = new QStatusBar(this);
+  StatusBar1 = status;
   status->setSizeGripEnabled(false);
   ProgressBar1 = new QProgressBar(status);
   ProgressBar1->setRange(0, 100);
   ProgressBar1->setValue(0);
-  status->addWidget(ProgressBar1, 1);
+  // Beside the message, not under it: a message hides the bar's own widgets.
+  ProgressBar1->setFixedWidth(200);
+  status->addPermanentWidget(ProgressBar1);
   layout->addWidget(status);
   connect(buttSelectAll, &QPushButton::clicked, this, [this] { TickAll(true); });
   connect(buttSelectNone, &QPushButton::clicked, this, [this] { TickAll(false); });
@@ -88,6 +91,7 @@ void FrmExport::Prepare(TSite& site) {
     item->setCheckState(Qt::Unchecked);
   }
   cbxSiteField->setChecked(false);
+  StatusBar1->clearMessage();
 }
 
 void FrmExport::TickAll(bool ticked) {
@@ -97,6 +101,17 @@ void FrmExport::TickAll(bool ticked) {
 bool FrmExport::buttExportClick() {
   if (!site_) return false;
   ProgressBar1->setValue(0);
+  StatusBar1->clearMessage();
+  // A file of dates and times alone is no export, and would replace the
+  // last one without a word.
+  bool any_ticked = false;
+  for (int i = 0; i < lbSeries->count(); ++i) any_ticked |= lbSeries->item(i)->checkState() == Qt::Checked;
+  if (!any_ticked) {
+    const std::string refusal = "No series is ticked: tick the series to export";
+    StatusBar1->showMessage(QString::fromStdString(refusal));
+    ctx_.ui.ShowMessage(refusal, MessageKind::Warning, kButtonOk);
+    return false;
+  }
   BusyScope busy(ctx_.ui);
   try {
     long long interval;
@@ -111,13 +126,22 @@ bool FrmExport::buttExportClick() {
     o.date_formats = ctx_.formats.LocaleFormats();
     o.decimal_separator = ctx_.formats.Current().decimal_separator;
     const std::string folder = WithTrailingSlash(edDir->text().toStdString());
-    ExportDataToFile(*site_->log_mgr, o, folder, edFile->text().toStdString(),
-                     [this](int percent) { ProgressBar1->setValue(percent); });
+    StatusBar1->showMessage("Exporting...");
+    StatusBar1->repaint();  // the export holds the event loop
+    ExportDataToFile(*site_->log_mgr, o, folder, edFile->text().toStdString(), [this](int percent) {
+      // The export holds the event loop: the bar is painted by hand.
+      if (percent == ProgressBar1->value()) return;
+      ProgressBar1->setValue(percent);
+      ProgressBar1->repaint();
+    });
     ProgressBar1->setValue(0);
-    ctx_.ui.ShowStatus("Exported to " + folder + edFile->text().toStdString());
+    const std::string done = "Exported to " + folder + edFile->text().toStdString();
+    StatusBar1->showMessage(QString::fromStdString(done));
+    ctx_.ui.ShowStatus(done);
     return true;
   } catch (const std::exception& e) {
     ProgressBar1->setValue(0);
+    StatusBar1->showMessage(QString("Not exported: ") + e.what());
     ctx_.ui.ShowMessage(e.what(), MessageKind::Error, kButtonOk);
     return false;
   }

@@ -12,6 +12,7 @@ class QLineEdit;
 class QListWidget;
 class QProgressBar;
 class QPushButton;
+class QStatusBar;
 
 namespace sm {
 
@@ -39,6 +40,8 @@ class FrmExport : public QDialog {
   QLineEdit* edDir;
   QCheckBox* cbxSiteField;
   QProgressBar* ProgressBar1;
+  // Says what the last export did, in the dialog itself.
+  QStatusBar* StatusBar1;
 
  protected:
   void hideEvent(QHideEvent* event) override;

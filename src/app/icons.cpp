@@ -26,27 +26,46 @@ QIcon ProgramIcon() {
 
 QIcon CommandIcon(const QString& command) {
   EnsureIconResources();
-  struct Standard {
+  // The desktop's icon theme first (freedesktop names), so that the bars
+  // match the other programs; our own picture or the style's where the
+  // theme has none. Every command looks different from every other.
+  struct Picture {
     const char* command;
-    QStyle::StandardPixmap pixmap;
+    const char* theme;  // nullptr: no freedesktop name fits
+    const char* own;    // nullptr: the style's standard picture
+    QStyle::StandardPixmap standard;
   };
-  static const Standard standard[] = {
-      {"Download", QStyle::SP_ArrowDown},          {"Exit", QStyle::SP_DialogCloseButton},
-      {"RunNodax", QStyle::SP_ComputerIcon},       {"ToReport", QStyle::SP_FileDialogDetailedView},
-      {"FastBack", QStyle::SP_MediaSeekBackward},  {"SlowBack", QStyle::SP_ArrowLeft},
-      {"SlowFwd", QStyle::SP_ArrowRight},          {"FastFwd", QStyle::SP_MediaSeekForward},
-      {"YUp", QStyle::SP_ArrowUp},                 {"YDown", QStyle::SP_ArrowDown},
+  static const Picture pictures[] = {
+      {"Download", nullptr, "download", {}},
+      {"Exit", "application-exit", nullptr, QStyle::SP_DialogCloseButton},
+      {"RunNodax", "system-run", nullptr, QStyle::SP_ComputerIcon},
+      {"ToReport", "x-office-spreadsheet", nullptr, QStyle::SP_FileDialogDetailedView},
+      {"FastBack", "media-seek-backward", nullptr, QStyle::SP_MediaSeekBackward},
+      {"SlowBack", "go-previous", nullptr, QStyle::SP_ArrowLeft},
+      {"SlowFwd", "go-next", nullptr, QStyle::SP_ArrowRight},
+      {"FastFwd", "media-seek-forward", nullptr, QStyle::SP_MediaSeekForward},
+      {"YUp", "go-up", nullptr, QStyle::SP_ArrowUp},
+      {"YDown", "go-down", nullptr, QStyle::SP_ArrowDown},
+      {"ZoomBack", nullptr, "zoom-back", {}},
+      {"ZoomFit", "zoom-fit-best", "zoom-fit", {}},
+      {"XZoomIn", nullptr, "x-zoom-in", {}},
+      {"XZoomOut", nullptr, "x-zoom-out", {}},
+      {"YZoomIn", nullptr, "y-zoom-in", {}},
+      {"YZoomOut", nullptr, "y-zoom-out", {}},
+      {"ToSingle", nullptr, "single-pane", {}},
+      {"CopyChart", "edit-copy", "copy-chart", {}},
+      {"PrintChart", "document-print", "print-chart", {}},
+      {"PrintPreview", "document-print-preview", "print-preview", {}},
+      {"RangeStats", nullptr, "range-stats", {}},
+      {"ExportVisible", nullptr, "export-visible", {}},
+      {"CompareBatches", nullptr, "compare-batches", {}},
   };
-  for (const Standard& s : standard)
-    if (command == s.command) return QApplication::style()->standardIcon(s.pixmap);
-  static const std::pair<const char*, const char*> drawn[] = {
-      {"XZoomIn", "x-zoom-in"},     {"XZoomOut", "x-zoom-out"}, {"YZoomIn", "y-zoom-in"},
-      {"YZoomOut", "y-zoom-out"},   {"ToSingle", "single-pane"}, {"CopyChart", "copy-chart"},
-      {"PrintChart", "print-chart"}, {"RangeStats", "range-stats"}, {"ExportVisible", "export-visible"},
-      {"CompareBatches", "compare-batches"},
-  };
-  for (const auto& [name, file] : drawn)
-    if (command == name) return QIcon(QString(":/icons/%1.svg").arg(file));
+  for (const Picture& p : pictures) {
+    if (command != p.command) continue;
+    if (p.theme && QIcon::hasThemeIcon(p.theme)) return QIcon::fromTheme(p.theme);
+    if (p.own) return QIcon(QString(":/icons/%1.svg").arg(p.own));
+    return QApplication::style()->standardIcon(p.standard);
+  }
   return {};
 }
 

@@ -120,7 +120,8 @@ TImportCsvDlg::TImportCsvDlg(AppContext& ctx, QWidget* parent) : QDialog(parent)
   resize(640, 640);
 }
 
-bool TImportCsvDlg::Prepare(const std::string& csv_path, const std::string& open_site) {
+bool TImportCsvDlg::Prepare(const std::string& csv_path, const std::string& open_site,
+                            const std::vector<std::string>& open_series) {
   result_.reset();
   path_ = csv_path;
   open_site_ = open_site;
@@ -150,6 +151,10 @@ bool TImportCsvDlg::Prepare(const std::string& csv_path, const std::string& open
     filling_ = false;
   }
   Redetect();
+  bool shares_a_series = false;
+  for (int i = 0; i < lbSeries->count() && !shares_a_series; ++i)
+    for (const std::string& name : open_series) shares_a_series |= IEquals(name, lbSeries->item(i)->text().toStdString());
+  if (!shares_a_series) rbNewSite->setChecked(true);
   return true;
 }
 

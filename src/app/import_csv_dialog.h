@@ -32,7 +32,10 @@ class TImportCsvDlg : public QDialog {
   // Shows the file's first lines and detects its layout; `open_site` is the
   // folder of the open site (empty when none). False, with the reason
   // shown, when the file cannot be read.
-  bool Prepare(const std::string& csv_path, const std::string& open_site);
+  // `open_series` names the open site's series: the open site is chosen
+  // first only when the file holds one of them.
+  bool Prepare(const std::string& csv_path, const std::string& open_site,
+               const std::vector<std::string>& open_series = {});
   // The options the controls stand for.
   CsvImportOptions Options() const;
   // The folder the records go to: the open site or the new site folder.

@@ -1,3 +1,4 @@
+#include "app/text_window.h"
 #include "app/main_window.h"
 #include "app/welcome_page.h"
 
@@ -15,7 +16,9 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -58,7 +61,7 @@ constexpr ActionSpec kActions[] = {
     {"DefineBatch", "&Define Batch..."}, {"UpdateBatch", "&Update Batch"}, {"DeleteBatch", "De&lete Batch"},
     {"ShowBatches", "Sho&w Batches"}, {"Properties", "&Properties"}, {"CsvEditor", "CS&V Editor...", "Run CSV Editor"},
     {"ResetToolbars", "Reset &Toolbars"}, {"HelpContents", "&Contents"}, {"HelpIndex", "&Index"},
-    {"I2S", "I&2S"}, {"About", "&About..."}, {"SetBatchStart", "Set Batch Start ..."},
+    {"I2S", "I&2S", "Show the number draw (I2S)"}, {"About", "&About..."}, {"SetBatchStart", "Set Batch Start ..."},
     {"ModelData", "Model Data..."}, {"ShowModelData", "Show Model Data..."}, {"SaveAsModel", "Save As Model..."},
     {"PopupDelete", "Delete"}, {"PopupUpdate", "Update"}, {"ToReport", "ToReport"},
 };
@@ -148,10 +151,19 @@ void MainWindow::CreateActions() {
   on("ResetToolbars", [this] { ResetToolbarsCommand(); });
   on("ViewDownloadLog", [this] {
     std::string log = ctx_.folders.main_log_dir + "smdownload.txt";
-    if (FileExists(log))
-      OpenInTextEditor(ctx_.ui, log);
-    else
+    if (!FileExists(log)) {
       ctx_.ui.ShowPlainMessage("There is currently no download log available for viewing");
+      return;
+    }
+    // The desktop's opener may know no viewer and say nothing: without a
+    // named editor the log shows in a window of our own.
+    if (TextEditorCommand(log).front() != "xdg-open" && OpenInTextEditor(ctx_.ui, log)) return;
+    if (!text_window_) text_window_ = std::make_unique<TextWindow>(this);
+    try {
+      text_window_->ShowFile("Download Log - " + QString::fromStdString(log), log);
+    } catch (const std::exception& e) {
+      ctx_.ui.ShowMessage(e.what(), MessageKind::Error, kButtonOk);
+    }
   });
   on("CsvEditor", [this] {
     ctx_.ui.StartProgram(ctx_.folders.program + "csved.exe", {site_ ? site_->folder : std::string()});
@@ -285,6 +297,31 @@ void MainWindow::CreatePages() {
   connect(&g, &ReportGridView::CellSelected, this, [this](int r, int c) { CellSelected(r, c); });
   connect(&g, &ReportGridView::RowDoubleClicked, this, [this](int r) { RowDoubleClicked(r); });
   connect(&g, &ReportGridView::PopupRequested, this, [this](const QPoint& at) { ShowPopup(at); });
+
+  // Ctrl+Tab and Ctrl+PgDn step to the next page, with Shift or PgUp back:
+  // the airspace's report and chart pages while one is shown, else the
+  // site and airspace pages. Wherever the focus is.
+  const std::pair<QKeySequence, int> steps[] = {{QKeySequence(Qt::CTRL | Qt::Key_Tab), 1},
+                                                {QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1},
+                                                {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), -1},
+                                                {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), -1},
+                                                {QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1}};
+  for (const auto& [keys, by] : steps) {
+    auto* shortcut = new QShortcut(keys, this);
+    connect(shortcut, &QShortcut::activated, this, [this, by = by] { StepPage(by); });
+  }
+}
+
+void MainWindow::StepPage(int by) {
+  QTabWidget* tabs = area_->isVisible() ? static_cast<QTabWidget*>(area_) : PageControl1;
+  const int n = tabs->count();
+  for (int i = 1; i < n; ++i) {
+    const int next = ((tabs->currentIndex() + by * i) % n + n) % n;
+    if (tabs->isTabVisible(next) && tabs->isTabEnabled(next)) {
+      tabs->setCurrentIndex(next);
+      return;
+    }
+  }
 }
 
 void MainWindow::CreateDialogs() {
@@ -335,6 +372,7 @@ void MainWindow::SetStatus(const StatusUpdate& u) {
   auto put = [](QLabel* label, const std::string& text) {
     if (text != "-") label->setText(QString::fromStdString(text));
   };
+  if (u.message != "-") message_under_hint_.reset();  // a new message ends the hint
   put(StatusMsg, u.message);
   put(StatusLVal, u.left);
   put(StatusRVal, u.right);
@@ -351,9 +389,23 @@ void MainWindow::SetStatus(const StatusUpdate& u) {
   }
 }
 
+bool MainWindow::event(QEvent* event) {
+  if (event->type() != QEvent::StatusTip) return QMainWindow::event(event);
+  const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
+  if (!tip.isEmpty()) {
+    if (!message_under_hint_) message_under_hint_ = StatusMsg->text();
+    StatusMsg->setText(tip);
+  } else if (message_under_hint_) {
+    StatusMsg->setText(*message_under_hint_);
+    message_under_hint_.reset();
+  }
+  return true;
+}
+
 void MainWindow::SetProgress(int percent) { StatusProgress->setValue(std::clamp(percent, 0, 100)); }
 
 void MainWindow::ShowStatusMessage(const std::string& text) {
+  message_under_hint_.reset();
   StatusMsg->setText(QString::fromStdString(text));
 }
 

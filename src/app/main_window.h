@@ -40,6 +40,7 @@ class BatchStartDlg;
 class EditPropsDlg;
 class FrmExport;
 class HelpWindow;
+class TextWindow;
 class ImportModelDlg;
 class NewBatchDlg;
 class ReportGridView;
@@ -161,6 +162,8 @@ class MainWindow : public QMainWindow, public SitePage, public StatusDisplay, pu
   ImportModelDlg& import_model_dialog() const { return *import_model_dlg_; }
   FrmExport& export_dialog() const { return *export_dlg_; }
   HelpWindow& help_window() const { return *help_; }
+  // The download log's own window, once it was needed.
+  TextWindow* text_window() const { return text_window_.get(); }
   TPrefsDlg& prefs_dialog() const { return *prefs_dlg_; }
   TAddSiteForm& add_site_dialog() const { return *add_site_dlg_; }
   TImportCsvDlg& import_csv_dialog() const { return *import_csv_dlg_; }
@@ -175,6 +178,9 @@ class MainWindow : public QMainWindow, public SitePage, public StatusDisplay, pu
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  // Hints go into the message field, in place of its text while they show:
+  // the status bar's own temporary message moves the date fields.
+  bool event(QEvent* event) override;
 
  private:
   void CreateActions();
@@ -182,6 +188,8 @@ class MainWindow : public QMainWindow, public SitePage, public StatusDisplay, pu
   void CreateToolBars();
   void CreateStatusBar();
   void CreatePages();
+  // To the next (1) or previous (-1) page, as Ctrl+Tab and Ctrl+Shift+Tab.
+  void StepPage(int by);
   void CreateChartBar();
   // Frees the open chart view and hides the frame.
   void ReleaseChart();
@@ -259,6 +267,9 @@ class MainWindow : public QMainWindow, public SitePage, public StatusDisplay, pu
   QMenu* GridPopup = nullptr;
 
   std::unique_ptr<HelpWindow> help_;
+  std::unique_ptr<TextWindow> text_window_;
+  // The message the hint in the message field stands over.
+  std::optional<QString> message_under_hint_;  // the download log without an editor
   std::unique_ptr<EditPropsDlg> props_dlg_;
   std::unique_ptr<BatchStartDlg> batch_start_dlg_;
   std::unique_ptr<ImportModelDlg> import_model_dlg_;

@@ -47,15 +47,16 @@ void MainWindow::CreateChartBar() {
   area_->SetChartFrame(chart_frame_);
   chart_edit_dialog_ = new ChartEditDlg(ctx_, this);
 
-  // A row of its own: the chart commands do not fit beside the site bar.
-  addToolBarBreak();
+  // Beside the site bar, in the row that is always there: showing the bar
+  // with a chart page must not push the pages down (on a narrow window
+  // its last commands go into the bar's extension menu).
   ChartOps = addToolBar("Chart");
   ChartOps->setObjectName("ChartOps");
   ChartOps->addAction(action("ToReport"));
   auto add = [this](std::initializer_list<const char*> names) {
     for (const char* name : names) ChartOps->addAction(chart_frame_->command(name));
   };
-  add({"FastBack", "SlowBack", "SlowFwd", "FastFwd", "XZoomIn", "XZoomOut"});
+  add({"FastBack", "SlowBack", "SlowFwd", "FastFwd", "XZoomIn", "XZoomOut", "ZoomBack", "ZoomFit"});
   auto* axes = new QButtonGroup(ChartOps);
   axes->setExclusive(true);
   for (auto [button, name, left] : {std::tuple{&LAxisBtn, "LAxisSel", true}, {&RAxisBtn, "RAxisSel", false}}) {
@@ -71,7 +72,8 @@ void MainWindow::CreateChartBar() {
     });
   }
   LAxisBtn->setChecked(true);
-  add({"YDown", "YUp", "YZoomIn", "YZoomOut", "ToSingle", "CopyChart", "PrintChart", "RangeStats", "ExportVisible"});
+  add({"YDown", "YUp", "YZoomIn", "YZoomOut", "ToSingle", "CopyChart", "PrintChart", "PrintPreview", "RangeStats",
+       "ExportVisible"});
   // The current batch beside the stored ones, by batch days.
   compare_batches_ = ChartOps->addAction("Compare Batches");
   compare_batches_->setObjectName("CompareBatches");

@@ -9,6 +9,7 @@
 #include <QTabWidget>
 #include <QToolBar>
 
+#include "plot/popup_menu.h"
 #include "airspace/batches.h"
 #include "airspace/live_batch.h"
 #include "airspace/model.h"
@@ -143,7 +144,7 @@ void MainWindow::ExportDataCommand() {
 
 void MainWindow::ShowPopup(const QPoint& at) {
   IdleUpdate();  // the pop-up shows what the selected row offers
-  GridPopup->popup(at);
+  PopUpWithFirstItem(*GridPopup, at);
 }
 
 void MainWindow::StoreColumnWidths() {

@@ -3,12 +3,17 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTabWidget>
 #include <QToolBar>
+#include <algorithm>
 
 #include "app/add_site_dialog.h"
 #include "app/import_csv_dialog.h"
@@ -19,6 +24,7 @@
 #include "core/files.h"
 #include "core/text.h"
 #include "core/version.h"
+#include "site/site.h"
 #include "site/site_registration.h"
 #include "download/download_services.h"
 #include "download/http_client.h"
@@ -55,7 +61,8 @@ void MainWindow::ImportCsvCommand(const std::string& path) {
     file = QFileDialog::getOpenFileName(this, "Import CSV", QString::fromStdString(ctx_.folders.main_log_dir),
                                         "CSV files (*.csv *.txt);;All files (*)")
                .toStdString();
-  if (file.empty() || !import_csv_dlg_->Prepare(file, site_ ? site_->folder : std::string())) return;
+  const std::vector<std::string> series = site_ && site_->log_mgr ? site_->log_mgr->Names() : std::vector<std::string>{};
+  if (file.empty() || !import_csv_dlg_->Prepare(file, site_ ? site_->folder : std::string(), series)) return;
   if (import_csv_dlg_->exec() != QDialog::Accepted) return;
   const std::string folder = AbsoluteFolder(import_csv_dlg_->TargetFolder());
   const std::string name = FileNameOf(folder);
@@ -93,6 +100,9 @@ void MainWindow::PrinterSetupCommand() {
   QPrintDialog dialog(printer_.get(), this);
   dialog.setWindowTitle("Printer Setup");
   dialog.setOptions(QAbstractPrintDialog::PrintToFile);
+  // Setting up prints nothing: its button must not say it does.
+  for (QDialogButtonBox* box : dialog.findChildren<QDialogButtonBox*>())
+    if (QPushButton* ok = box->button(QDialogButtonBox::Ok)) ok->setText("OK");
   dialog.exec();  // the choice holds for the rest of the run
 }
 
@@ -123,20 +133,39 @@ void MainWindow::ResetToolbarsCommand() {
 
 void MainWindow::ResetToolBar(QToolBar* bar) {
   // Back on the top row where it was designed, docked and shown; the chart
-  // bar's own row and its showing follow the page, as designed.
+  // bar's showing follows the page, as designed.
   removeToolBar(bar);
-  if (bar == ChartOps) addToolBarBreak();
   addToolBar(Qt::TopToolBarArea, bar);
   bar->setMovable(true);
   bar->setVisible(bar != ChartOps || (current_ && chart_frame_->isVisible()));
 }
 
 void MainWindow::AboutCommand() {
-  QMessageBox box(this);
+  // A dialog of its own: a message box sizes itself to its text and cuts
+  // its own title.
+  QDialog box(this);
+  box.setObjectName("AboutBox");
   box.setWindowTitle("About Stallminder");
-  box.setIconPixmap(windowIcon().pixmap(64, 64));
-  box.setText(QString::fromStdString("<b>Stallminder</b><br>Version " + VersionInfoString("FileVersion")));
-  box.addButton("OK", QMessageBox::AcceptRole);
+  auto* layout = new QGridLayout(&box);
+  layout->setContentsMargins(18, 18, 18, 12);
+  layout->setHorizontalSpacing(18);
+  auto* icon = new QLabel(&box);
+  icon->setPixmap(windowIcon().pixmap(64, 64));
+  layout->addWidget(icon, 0, 0, 2, 1, Qt::AlignTop);
+  auto* name = new QLabel("Stallminder", &box);
+  QFont big = name->font();
+  big.setPointSizeF(big.pointSizeF() * 1.6);
+  big.setBold(true);
+  name->setFont(big);
+  layout->addWidget(name, 0, 1);
+  layout->addWidget(new QLabel(QString::fromStdString("Version " + VersionInfoString("FileVersion")), &box), 1, 1);
+  auto* buttons = new QDialogButtonBox(&box);
+  QPushButton* ok = buttons->addButton("OK", QDialogButtonBox::AcceptRole);
+  ok->setDefault(true);
+  connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
+  layout->addWidget(buttons, 2, 0, 1, 2);
+  layout->setColumnStretch(1, 1);
+  box.setMinimumWidth(std::max(box.sizeHint().width(), box.fontMetrics().horizontalAdvance("About Stallminder") + 240));
   box.exec();
 }
 

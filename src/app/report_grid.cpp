@@ -1,6 +1,7 @@
 #include "app/report_grid.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -31,12 +32,15 @@ void ReportCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
   painter->drawLine(r.topRight(), r.bottomRight());
   painter->setFont(font);
   painter->setPen(selected ? QColor(Qt::white) : index.data(Qt::ForegroundRole).value<QColor>());
-  const QRect text_rect = r.adjusted(2, 2, 0, 0);
-  painter->drawText(text_rect, Qt::AlignLeft | Qt::AlignTop, index.data().toString());
-
+  // Numbers stand right-aligned; with a model value beside it, the value
+  // ends where the column's widest value does, so that both line up.
   const QString model_text = index.data(ReportTableModel::kModelTextRole).toString();
+  const int w = 2 + QFontMetrics(font).horizontalAdvance(index.data(ReportTableModel::kWidestTextRole).toString());
+  const int value_right = model_text.isEmpty() ? r.right() - 4 : r.left() + 2 + w;
+  painter->drawText(QRect(QPoint(r.left() + 2, r.top() + 2), QPoint(value_right, r.bottom())),
+                    Qt::AlignRight | Qt::AlignTop, index.data().toString());
+
   if (!model_text.isEmpty()) {
-    const int w = 2 + QFontMetrics(font).horizontalAdvance(index.data(ReportTableModel::kWidestTextRole).toString());
     QFont italic = font;
     italic.setItalic(true);
     if (italic.pointSizeF() > 1) italic.setPointSizeF(italic.pointSizeF() - 1);
@@ -55,7 +59,9 @@ ReportGridView::ReportGridView(QWidget* parent) : QTableView(parent), delegate_(
   verticalHeader()->hide();
   setShowGrid(false);
   setSelectionMode(QAbstractItemView::SingleSelection);
-  setSelectionBehavior(QAbstractItemView::SelectItems);
+  // A row is one view or batch: it is chosen whole. Tab leaves the grid.
+  setSelectionBehavior(QAbstractItemView::SelectRows);
+  setTabKeyNavigation(false);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
   setMouseTracking(true);
@@ -116,7 +122,17 @@ void ReportGridView::WidenForModelValues() {
 
 void ReportGridView::SelectCell(int row, int column) {
   if (!model_.IsBodyCell(row, column)) return;  // the filler and fixed cells cannot be selected
-  selectionModel()->setCurrentIndex(model_.index(row, column), QItemSelectionModel::ClearAndSelect);
+  selectionModel()->setCurrentIndex(model_.index(row, column),
+                                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void ReportGridView::keyPressEvent(QKeyEvent* event) {
+  // Enter opens the row's chart, as a double click does.
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && SelectedRow() > 0) {
+    emit RowDoubleClicked(SelectedRow());
+    return;
+  }
+  QTableView::keyPressEvent(event);
 }
 
 void ReportGridView::mousePressEvent(QMouseEvent* event) {

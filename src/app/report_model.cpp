@@ -2,6 +2,11 @@
 
 #include <QColor>
 #include <QFont>
+#include <cmath>
+
+#include "airspace/airspace.h"
+#include "app/airspace_commands.h"
+#include "site/site.h"
 
 namespace sm {
 
@@ -57,7 +62,32 @@ QVariant ReportTableModel::Text(int row, int column) const {
   if (row == 0) return QString::fromStdString(grid_.headers[static_cast<size_t>(column)]);
   if (column == 0) return QString::fromStdString(grid_.row_captions[static_cast<size_t>(row)]);
   if (!IsBodyCell(row, column)) return QString();
+  // A mean that cannot be given has no unit.
+  if (TView* view = ViewAt(row)) {
+    const size_t item = static_cast<size_t>(column - 1);
+    if (item < view->value_texts.size() && view->value_texts[item] == "N/A") return QString("N/A");
+  }
   return QString::fromStdString(CellText(*airspace_, row, column));
+}
+
+QString ReportTableModel::RowTip(int row) const {
+  if (!airspace_) return {};
+  const AppContext& ctx = airspace_->site().ctx;
+  auto span = [&](TDateTime first, TDateTime last) {
+    return QString::fromStdString(UserDateText(first, ctx) + " - " + UserDateText(last, ctx));
+  };
+  if (const TView* view = ViewAt(row)) {
+    // Day views run up to, not including, their end; a view cut short by the
+    // start of the current batch covers that batch alone.
+    const TDateTime last = view->end - 1;
+    if (view->kind == 1) return "the current batch, " + span(view->start, last);
+    const int days = static_cast<int>(std::lround(view->end - view->start));
+    QString tip = days == 1 ? QString("the last day") : QString("the last %1 days").arg(days);
+    if (view->start <= airspace_->live_batch_start) tip += " (since the current batch started)";
+    return tip + ", " + span(view->start, last);
+  }
+  if (const TBatch* batch = BatchAt(row)) return "a stored batch, " + span(batch->start, batch->end);
+  return {};
 }
 
 QString ReportTableModel::ModelText(int row, int column) const {
@@ -90,12 +120,15 @@ QVariant ReportTableModel::data(const QModelIndex& index, int role) const {
     case Qt::ToolTipRole:
       if (row == 0 && IsBodyCell(1, column))
         return QString::fromStdString(airspace_->report_items[static_cast<size_t>(column - 1)]->description);
+      if (row > 0) return RowTip(row);
       return {};
+    case Qt::TextAlignmentRole:
+      if (IsBodyCell(row, column)) return QVariant::fromValue(Qt::AlignRight | Qt::AlignTop);
+      return QVariant::fromValue(Qt::AlignLeft | Qt::AlignTop);
     case Qt::FontRole: {
       QFont font;
       if (!IsBodyCell(row, column)) return {};
       font.setItalic(KindOf(row) == RowKind::Batch);
-      font.setBold(column == selected_column_);
       return font;
     }
     case kModelTextRole: return ModelText(row, column);

@@ -46,6 +46,8 @@ class ReportTableModel : public QAbstractTableModel {
   QVariant Text(int row, int column) const;
   QVariant Colour(int row, int column) const;
   QString ModelText(int row, int column) const;
+  // What days a row covers: "the last 7 days, 03/12/26 - 09/12/26".
+  QString RowTip(int row) const;
 
   TAirspace* airspace_ = nullptr;
   ReportGrid grid_;

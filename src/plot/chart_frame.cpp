@@ -7,14 +7,18 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QResizeEvent>
+#include <QRubberBand>
 #include <algorithm>
 #include <cmath>
 
 #include "plot/chart_pane.h"
 #include "plot/outage_strip.h"
+#include "plot/popup_menu.h"
+#include "charts/axis_room.h"
 #include "charts/pane_edit.h"
 #include "charts/readout.h"
 #include "charts/visible_export.h"
+#include "charts/zoom_history.h"
 #include "core/files.h"
 #include "core/text.h"
 
@@ -75,7 +79,10 @@ void ChartFrame::CreateCommands() {
       {"ToSingle", "Chart", "ToSingle", "Toggle Single/Multi-Chart", {}, [this] { ToggleSingle(); }},
       {"CopyChart", "Chart", "CopyChart", "Copy Chart", QKeySequence("Ctrl+C"), [this] { CopyCharts(); }},
       {"PrintChart", "Chart", "Print Chart...", "Print Chart", QKeySequence("Ctrl+P"), [this] { PrintCharts(false); }},
+      {"PrintPreview", "Chart", "Print Preview...", "Print Preview", {}, [this] { PreviewPrint(); }},
       {"RangeStats", "Chart", "Statistics", "Statistics of the Visible Range", {}, [] {}},
+      {"ZoomBack", "XAxis", "Zoom Back", "Back to the Previous Range and Axes (Backspace)", {}, [this] { StepBack(); }},
+      {"ZoomFit", "XAxis", "Fit", "The Whole Loaded Range with Automatic Axes", {}, [this] { FitAllPanes(); }},
       {"ExportVisible", "Chart", "Export Visible Range...", "Export Visible Range", {},
        [this] { ExportVisibleRange(); }},
       {"ChartEdit", "ChartEd", "Edit Chart...", "", {}, [this] { EditParams(); }},
@@ -104,6 +111,7 @@ void ChartFrame::CreateCommands() {
   connect(stats, &QAction::toggled, this, [this](bool shown) { ShowRangeStats(shown); });
   pane_menu_ = new QMenu(this);
   pane_menu_->addAction(command("ExportVisible"));
+  pane_menu_->addAction(command("PrintPreview"));
   QMenu* settings = pane_menu_->addMenu("Settings");
   for (auto [caption, name] : {std::pair{"Edit...", "ChartEdit"}, {"Save", "ChartSave"}, {"Default", "ChartRestore"}})
     connect(settings->addAction(caption), &QAction::triggered, command(name), &QAction::trigger);
@@ -116,6 +124,8 @@ QAction* ChartFrame::command(const QString& name) const {
 }
 
 void ChartFrame::ShowGraph(TGraphObject* graph) {
+  history_.Clear();  // the states belong to the view that goes
+  box_.reset();
   cross_hair_.SetEnabled(false);
   cross_hair_.Chart = nullptr;
   ClearReadOut(false);
@@ -135,7 +145,10 @@ void ChartFrame::ShowGraph(TGraphObject* graph) {
       PanePressed(*p, e->button(), e->pos(), e->globalPosition().toPoint(), e->modifiers());
     });
     connect(p, &QCustomPlot::mouseMove, this, [this, p](QMouseEvent* e) { PaneMoved(*p, e->pos()); });
-    connect(p, &QCustomPlot::mouseRelease, this, [this] { drag_.reset(); });
+    connect(p, &QCustomPlot::mouseRelease, this, [this, p](QMouseEvent* e) {
+      drag_.reset();
+      PaneReleased(*p, e->pos());
+    });
     connect(p, &QCustomPlot::mouseWheel, this, [this, p](QWheelEvent* e) {
       const QPoint delta = e->angleDelta();
       PaneWheel(*p, e->position().toPoint(), delta.y() != 0 ? delta.y() : delta.x(), e->modifiers());
@@ -160,8 +173,8 @@ void ChartFrame::LayoutPanes(int count) {
     left = std::max(left, pane->LeftAxisWidth());
     right = std::max(right, pane->RightAxisWidth());
   }
-  left += 4;
-  right += 4;
+  left += AxisRoom(width());
+  right += AxisRoom(width());
   const int strip_room = OutageStrip::kRoom;
   if (count == 1) {
     ChartPane& pane = Selected();
@@ -233,16 +246,31 @@ void ChartFrame::PanePressed(ChartPane& pane, Qt::MouseButton button, QPoint at,
   if (drag) {
     cross_hair_.SetEnabled(false);
     ClearReadOut(false);  // the values under the pointer move away with the range
+    Remember();  // the drag as a whole is one step back
     drag_ = Drag{&pane, at.x(), graph_->view->PointDate(graph_->view->FirstIndex)};
+  } else if (button == Qt::LeftButton && (modifiers & Qt::ShiftModifier) && pane.InPlotArea(at.x(), at.y())) {
+    // Shift and the left button draw the box to zoom to.
+    cross_hair_.SetEnabled(false);
+    box_ = Box{&pane, at};
+    if (!band_ || band_->parentWidget() != &pane) {
+      delete band_.data();
+      band_ = new QRubberBand(QRubberBand::Rectangle, &pane);
+    }
+    band_->setGeometry(QRect(at, QSize()));
+    band_->show();
   } else if (button == Qt::LeftButton)
     cross_hair_.SetEnabled(!cross_hair_.Enabled);
   else if (button == Qt::RightButton && !global.isNull())
-    pane_menu_->popup(global);
+    PopUpWithFirstItem(*pane_menu_, global);
 }
 
 void ChartFrame::PaneMoved(ChartPane& pane, QPoint at) {
   if (drag_ && drag_->pane == &pane) {
     DragTo(at.x());
+    return;
+  }
+  if (box_ && box_->pane == &pane && band_) {
+    band_->setGeometry(QRect(box_->origin, at).normalized().intersected(pane.PlotArea()));
     return;
   }
   if (date_label_->property("pane").value<void*>() != &pane) MoveDateLabelOnto(pane);
@@ -306,6 +334,41 @@ void ChartFrame::PaneWheel(ChartPane& pane, QPoint at, int delta, Qt::KeyboardMo
   PaneMoved(pane, at);
 }
 
+void ChartFrame::PaneReleased(ChartPane& pane, QPoint at) {
+  if (!box_ || box_->pane != &pane) return;
+  const QRect box = QRect(box_->origin, at).normalized().intersected(pane.PlotArea());
+  box_.reset();
+  if (band_) band_->hide();
+  // A click with Shift is no box.
+  if (!HasView() || box.width() < 4 || box.height() < 4) return;
+  const int first = static_cast<int>(std::floor(pane.PointAt(box.left())));
+  const int end = static_cast<int>(std::ceil(pane.PointAt(box.right()))) + 1;
+  const double low = pane.LeftValueAt(box.bottom()), high = pane.LeftValueAt(box.top());
+  const double right_low = pane.RightValueAt(box.bottom()), right_high = pane.RightValueAt(box.top());
+  host_.RunGuarded([&] {
+    Remember();
+    ZoomToBox(*graph_, first, end, &pane.model(), low, high, right_low, right_high);
+    SyncPanes();
+  });
+}
+
+void ChartFrame::Remember() {
+  if (HasView()) history_.Push(TakeZoomState(*graph_));
+}
+
+void ChartFrame::StepBack() {
+  const std::optional<ZoomState> state = history_.Pop();
+  if (!state) return;
+  ApplyZoomState(*graph_, *state);
+  SyncPanes();
+}
+
+void ChartFrame::FitAllPanes() {
+  Remember();
+  FitAll(*graph_);
+  SyncPanes();
+}
+
 bool ChartFrame::HandleKey(const QKeyEvent& key) {
   static const std::pair<int, const char*> keys[] = {
       {Qt::Key_Left, "SlowBack"},     {Qt::Key_Right, "SlowFwd"},    {Qt::Key_PageUp, "FastBack"},
@@ -313,6 +376,10 @@ bool ChartFrame::HandleKey(const QKeyEvent& key) {
       {Qt::Key_Minus, "XZoomOut"},
   };
   if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
+  if (key.key() == Qt::Key_Backspace) {
+    command("ZoomBack")->trigger();
+    return true;
+  }
   for (const auto& [code, name] : keys)
     if (key.key() == code) {
       command(name)->trigger();
@@ -352,11 +419,13 @@ void ChartFrame::hideEvent(QHideEvent* event) {
 }
 
 void ChartFrame::RangeCommand(const std::function<void(TChartView&)>& operation) {
+  if (!drag_) Remember();  // a drag was remembered where it began
   operation(*graph_->view);
   SyncPanes();
 }
 
 void ChartFrame::ValueAxisCommand(const std::function<void(TMyChart&, bool)>& operation) {
+  Remember();
   operation(Selected().model(), right_selected_);
   Selected().Sync();
 }
@@ -460,6 +529,8 @@ void ChartFrame::EditParams() {
 void ChartFrame::ShowRangeStats(bool shown) {
   ctx_.stored_status.show_range_stats = shown;
   if (command("RangeStats")->isChecked() != shown) command("RangeStats")->setChecked(shown);
+  // Their strip takes room below each pane's plot.
+  LayoutPanes(single_pane_ ? 1 : static_cast<int>(panes_.size()));
   for (auto& pane : panes_) pane->RedrawDecorations();
 }
 

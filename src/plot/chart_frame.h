@@ -3,7 +3,9 @@
 // and the navigation, copy, print and edit commands.
 #pragma once
 
+#include <QPointer>
 #include <QPrinter>
+#include <QRubberBand>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -17,6 +19,7 @@
 #include "charts/pane_axes.h"
 #include "charts/pane_edit.h"
 #include "charts/print_layout.h"
+#include "charts/zoom_history.h"
 
 class QAction;
 class QKeyEvent;
@@ -93,6 +96,9 @@ class ChartFrame : public QWidget, private CrossHairCanvas {
   // `AutoPrinter`; without that printer the page goes to a PDF file beside
   // the Main Logging Directory and the error log says where.
   void PrintCharts(bool automatic);
+  // The page as it will print, on the program's printer (its page size and
+  // orientation); the preview's own button prints it.
+  void PreviewPrint();
   void EditParams();
   void SaveParams();
   void RestoreParams();
@@ -128,6 +134,12 @@ class ChartFrame : public QWidget, private CrossHairCanvas {
   void PanePressed(ChartPane& pane, Qt::MouseButton button, QPoint at, QPoint global,
                    Qt::KeyboardModifiers modifiers = Qt::NoModifier);
   void PaneMoved(ChartPane& pane, QPoint at);
+  // Ends a box drawn with Shift: zooms to it.
+  void PaneReleased(ChartPane& pane, QPoint at);
+  // Backspace: the range and axes before the last zoom or scroll.
+  void StepBack();
+  void FitAllPanes();
+  const ZoomHistory& history() const { return history_; }
   // The wheel zooms the date axis about the pointer a step a notch; with
   // Shift the selected value axis.
   void PaneWheel(ChartPane& pane, QPoint at, int delta, Qt::KeyboardModifiers modifiers);
@@ -198,6 +210,15 @@ class ChartFrame : public QWidget, private CrossHairCanvas {
     TDateTime first;
   };
   std::optional<Drag> drag_;
+  // Before each zoom or scroll, for StepBack.
+  void Remember();
+  ZoomHistory history_;
+  struct Box {
+    const ChartPane* pane;
+    QPoint origin;
+  };
+  std::optional<Box> box_;
+  QPointer<QRubberBand> band_;  // on the pane the box is drawn on
   int wheel_delta_ = 0;
 };
 

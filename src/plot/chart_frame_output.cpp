@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QPainter>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPrinterInfo>
 #include <algorithm>
 #include <cmath>
@@ -149,6 +150,19 @@ void ChartFrame::PrintCharts(bool automatic) {
   }
   if (!chosen && !(print_dialog_ && print_dialog_(printer))) return;
   PrintTo(printer);
+}
+
+void ChartFrame::PreviewPrint() {
+  QPrinter own(QPrinter::HighResolution);
+  QPrinter& printer = printer_ ? *printer_ : own;
+  QPrintPreviewDialog preview(&printer, window());
+  preview.setObjectName("PrintPreview");
+  preview.setWindowTitle("Print Preview");
+  connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* target) {
+    host_.RunGuarded([this, target] { PrintTo(*target); });
+  });
+  preview.resize(window()->size() * 0.8);
+  preview.exec();
 }
 
 void ChartFrame::PrintTo(QPrinter& printer) {

@@ -289,9 +289,18 @@ void ChartPane::SyncAxes() {
 
   model_.width = width();
   model_.plot_width = PlotArea().width();
-  // The widest day label, the first with its year, sets the spacing.
-  model_.day_label_width = QFontMetrics(xAxis->tickLabelFont()).horizontalAdvance(
-      QString::fromStdString(view_.LabelAt(0, true)));
+  // The widest day label sets the spacing: the first with its year, or,
+  // comparing batches, the last day's number ("Day 45" outgrows "Day 1")
+  // with a blank's room on either side, as day numbers have no gaps of
+  // their own.
+  const QFontMetrics label_metrics(xAxis->tickLabelFont());
+  int widest = label_metrics.horizontalAdvance(QString::fromStdString(view_.LabelAt(0, true)));
+  if (const int per_day = std::max(view_.points_per_day, 1); model_.graph.comparing && model_.bottom.max > 0) {
+    const int last_day = static_cast<int>(model_.bottom.max) / per_day * per_day;
+    widest = std::max(widest, label_metrics.horizontalAdvance(QString::fromStdString(view_.LabelAt(last_day))));
+    widest += label_metrics.horizontalAdvance("  ");
+  }
+  model_.day_label_width = widest;
   model_.UpdateDateIncrement();
   static_cast<PointTicker*>(xAxis->ticker().data())->SetStep(model_.bottom.increment);
 }
@@ -306,9 +315,13 @@ void ChartPane::SetMargins(int left, int top_percent, int right, int bottom_perc
   top_percent_ = top_percent;
   bottom_percent_ = bottom_percent;
   const int h = height();
+  Relayout(QMargins(left, h * top_percent / 100, right, BottomRoom(h, width() - left - right)));
+}
+
+int ChartPane::BottomRoom(int height, int plot_width) {
   // The date labels below the plot need their line whatever the percentage.
-  const int bottom = std::max(h * bottom_percent / 100, DateLabelRoom());
-  Relayout(QMargins(left, h * top_percent / 100, right, bottom));
+  const int labels = DateLabelRoom();
+  return std::max(height * bottom_percent_ / 100, labels + decorations_->LayOutRangeStats(plot_width, labels));
 }
 
 void ChartPane::Relayout(const QMargins& margins) {
@@ -344,6 +357,8 @@ void ChartPane::resizeEvent(QResizeEvent* event) {
 }
 
 QRect ChartPane::PlotArea() const { return axisRect()->rect(); }
+
+QRect ChartPane::RangeStatsArea() const { return decorations_->RangeStatsArea(PlotArea()); }
 
 void ChartPane::ShowCrossHair(int x, int y, std::optional<int> point) {
   cross_hair_->shown = true;
@@ -384,13 +399,14 @@ QRect ChartPane::DrawOn(QCPPainter& painter, const QRect& place, double pixels_p
   const QMargins old_margins = axisRect()->margins();
   const bool old_bare = decorations_->bare;
   const bool old_cross = cross_hair_->shown;
+  const PaneDecorations::StatsStrip old_strip = decorations_->stats_strip;
   decorations_->bare = true;
   cross_hair_->shown = false;
   ApplyFonts(pixels_per_point, points);
   resize(place.size());
   // The room above the plot (title and legend) is the page's.
-  const int bottom = std::max(place.height() * bottom_percent_ / 100, DateLabelRoom());
-  Relayout(QMargins(LeftAxisWidth() + 4, 0, RightAxisWidth() + 4, bottom));
+  const int left = LeftAxisWidth() + 4, right = RightAxisWidth() + 4;
+  Relayout(QMargins(left, 0, right, BottomRoom(place.height(), place.width() - left - right)));
   SyncAxes();
   const QRect plot = PlotArea().translated(place.topLeft());
   painter.save();
@@ -402,6 +418,7 @@ QRect ChartPane::DrawOn(QCPPainter& painter, const QRect& place, double pixels_p
   ApplyFonts(logicalDpiY() / 72.0, kScreenPoints);
   resize(old_size);
   Relayout(old_margins);
+  decorations_->stats_strip = old_strip;
   decorations_->bare = old_bare;
   cross_hair_->shown = old_cross;
   SyncAxes();

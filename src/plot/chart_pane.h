@@ -36,6 +36,10 @@ class ChartPane : public QCustomPlot {
   int LeftAxisWidth() const;
   int RightAxisWidth() const;
   QRect PlotArea() const;
+  // The height the date labels take below the plot.
+  int DateLabelRoom() const;
+  // The statistics strip below the date labels; empty when they are off.
+  QRect RangeStatsArea() const;
   bool InPlotArea(int x, int y) const { return PlotArea().contains(x, y); }
 
   // A negative y draws the time's line alone.
@@ -83,8 +87,9 @@ class ChartPane : public QCustomPlot {
   int AxisWidth(QCPAxis* axis) const;
   void ApplyFonts(double pixels_per_point, double points);
   void Relayout(const QMargins& margins);
-  // The height the date labels take below the plot.
-  int DateLabelRoom() const;
+  // The bottom margin: the percentage, but at least the date labels and the
+  // statistics strip below them.
+  int BottomRoom(int height, int plot_width);
 
   TMyChart& model_;
   const TChartView& view_;

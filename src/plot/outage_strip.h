@@ -22,18 +22,22 @@ void DrawOutageStrip(QPainter& painter, const QRectF& strip, const TMyChart& pan
 // The strip on screen, above the first pane shown.
 class OutageStrip : public QWidget {
  public:
-  static constexpr int kHeight = 5;
+  static constexpr int kHeight = 8;
   // Pixels between the strip and the frame's top, and the pane below.
   static constexpr int kSpace = 1;
   // What it takes above the panes.
   static constexpr int kRoom = kHeight + 2 * kSpace;
 
-  explicit OutageStrip(QWidget* parent) : QWidget(parent) {}
+  explicit OutageStrip(QWidget* parent);
   // The pane whose date axis it follows; none leaves it empty.
   void Follow(const TMyChart* pane);
+  // The silent period under x, as its tooltip tells it; empty where the
+  // site logged.
+  QString TipAt(int x) const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
   const TMyChart* pane_ = nullptr;

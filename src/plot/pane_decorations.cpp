@@ -5,6 +5,7 @@
 
 #include "charts/direction_markers.h"
 #include "charts/graph_object.h"
+#include "charts/axis_room.h"
 #include "charts/range_stats.h"
 #include "core/datetime.h"
 #include "core/numbers.h"
@@ -65,9 +66,7 @@ void PaneDecorations::DrawLegend(QCPPainter& painter, const QRect& plot) {
   }
 }
 
-// A line per series in the plot's top right corner, on a light box so that
-// lines and bars below do not hide it.
-void PaneDecorations::DrawRangeStats(QCPPainter& painter, const QRect& plot) {
+QStringList PaneDecorations::RangeStatsLines() const {
   const TMyChart& model = pane_.model();
   const TChartView& view = *model.graph.view;
   const FormatSettings& formats = model.graph.ctx.formats.Current();
@@ -75,23 +74,52 @@ void PaneDecorations::DrawRangeStats(QCPPainter& painter, const QRect& plot) {
   QStringList lines;
   for (const TMySeries* series : model.series)
     lines << QString::fromStdString(StatsLine(series->title, StatsOf(*series, first, end, view), view, formats, first, end));
-  if (lines.isEmpty()) return;
+  return lines;
+}
+
+int PaneDecorations::LayOutRangeStats(int plot_width, int below_plot) {
+  stats_strip = StatsStrip{};
+  if (!pane_.model().graph.ctx.stored_status.show_range_stats) return 0;
+  const QStringList lines = RangeStatsLines();
+  if (lines.isEmpty()) return 0;
+  const QFontMetrics fm(pane_.LegendFont());
+  int widest = 0;
+  for (const QString& line : lines) widest = std::max(widest, fm.horizontalAdvance(line));
+  // Room to grow as the figures change while scrolling.
+  stats_strip.column_width = widest + fm.horizontalAdvance("MMMM");
+  const int count = static_cast<int>(lines.size());
+  stats_strip.columns = std::clamp(plot_width / std::max(1, stats_strip.column_width), 1, count);
+  stats_strip.rows = (count + stats_strip.columns - 1) / stats_strip.columns;
+  stats_strip.below_plot = below_plot;
+  return stats_strip.rows * fm.height() + 2;
+}
+
+QRect PaneDecorations::RangeStatsArea(const QRect& plot) const {
+  if (stats_strip.rows == 0) return {};
+  const int line = QFontMetrics(pane_.LegendFont()).height();
+  return {plot.left(), plot.bottom() + 1 + stats_strip.below_plot, plot.width(), stats_strip.rows * line};
+}
+
+void PaneDecorations::DrawRangeStats(QCPPainter& painter, const QRect& plot) {
+  if (stats_strip.rows == 0) return;
+  const QStringList lines = RangeStatsLines();
   painter.setFont(pane_.LegendFont());
   const QFontMetrics fm(painter.font());
-  int width = 0;
-  for (const QString& line : lines) width = std::max(width, fm.horizontalAdvance(line));
-  const int pad = std::max(2, fm.height() / 6);
-  const QRect box(plot.right() - width - 2 * pad, plot.top() + 1, width + 2 * pad,
-                  static_cast<int>(lines.size()) * fm.height() + 2 * pad);
   painter.setAntialiasing(false);
-  painter.fillRect(box.intersected(plot), QColor(255, 255, 255, 210));
   painter.setPen(Qt::black);
-  for (int i = 0; i < lines.size(); ++i)
-    painter.drawText(box.left() + pad, box.top() + pad + i * fm.height() + fm.ascent(), lines[i]);
+  const int top = RangeStatsArea(plot).top();
+  const int gap = fm.horizontalAdvance("MM");
+  for (int i = 0; i < lines.size(); ++i) {
+    const int column = i % stats_strip.columns, row = i / stats_strip.columns;
+    if (row >= stats_strip.rows) break;
+    const int x = plot.left() + column * stats_strip.column_width;
+    const int room = column == stats_strip.columns - 1 ? plot.right() - x : stats_strip.column_width - gap;
+    painter.drawText(x, top + row * fm.height() + fm.ascent(), fm.elidedText(lines[i], Qt::ElideRight, room));
+  }
 }
 
 void PaneDecorations::DrawAxisMarkers(QCPPainter& painter, const QRect& plot) {
-  const int width = static_cast<int>(RoundHalfEven(pane_.width() / 100.0));
+  const int width = AxisMarkerWidth(pane_.width());
   const QColor face = pane_.palette().color(QPalette::Button).darker(115);
   if (axes.left_marker) painter.fillRect(QRect(2, plot.top(), width, plot.height()), face);
   if (axes.right_marker) painter.fillRect(QRect(pane_.width() - (width + 2), plot.top(), width, plot.height()), face);

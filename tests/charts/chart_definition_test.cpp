@@ -5,6 +5,7 @@
 
 #include "charts/chart_definition.h"
 #include "charts/date_labels.h"
+#include "charts/axis_room.h"
 #include "charts/pane_layout.h"
 #include "charts/series_colours.h"
 #include "core/text.h"
@@ -140,6 +141,11 @@ TEST(PaneLayout, SharesHeightsAndPanesWithoutShare) {
   EXPECT_EQ(PaneTopMargin(150), 18);
   EXPECT_EQ(PaneTopMargin(250), 15);
   EXPECT_EQ(PaneTopMargin(0), 615);
+  // Beside the axis labels: 15 pixels, more where the 1 % markers outgrow them.
+  EXPECT_EQ(AxisMarkerWidth(1000), 10);
+  EXPECT_EQ(AxisRoom(1000), 15);
+  EXPECT_EQ(AxisRoom(0), 15);
+  EXPECT_EQ(AxisRoom(1600), 20);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "chart_fixture.h"
+#include "charts/visible_export.h"
 #include "core/error_log.h"
 
 namespace sm {
@@ -197,6 +198,24 @@ TEST_F(ChartModel, UserOverridesSaveAndRestore) {
   EXPECT_EQ(t.Title, "Inside");
   EXPECT_EQ(t.left.max, 35);
   EXPECT_EQ(t.right.max, 35);
+}
+
+
+// Export Visible Range names every column differently: the pane's title
+// where two series share a title, then a number.
+TEST(VisibleExport, ColumnNamesAreUnique) {
+  using Titles = std::vector<std::pair<std::string, std::string>>;
+  const struct {
+    Titles series;
+    std::vector<std::string> names;
+  } cases[] = {
+      {{{"Climate", "Temp"}, {"Climate", "Humidity"}}, {"Temp", "Humidity"}},
+      {{{"Air", "Target"}, {"Probes", "Target"}}, {"Air Target", "Probes Target"}},
+      {{{"Air", "Target"}, {"Air", "Target"}}, {"Air Target", "Air Target 2"}},
+      {{{"", "x"}, {"", "X"}}, {"x", "X 2"}},
+      {{{"Water", "Date"}, {"Water", "a,b"}}, {"Date 2", "a b"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(UniqueColumnNames(c.series), c.names) << c.names[0];
 }
 
 }  // namespace

@@ -13,6 +13,9 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
@@ -31,9 +34,11 @@
 #include "app/checked_field.h"
 #include "app/qt_dates.h"
 #include "charts/chart_view.h"
+#include "charts/axis_room.h"
 #include "charts/readout.h"
 #include "core/numbers.h"
 #include "core/files.h"
+#include "core/text.h"
 #include "window_fixture.h"
 
 namespace sm::test {
@@ -108,8 +113,12 @@ TEST_F(ChartPage, OpensTheViewIntoTheFrameAndLeavesItForTheReport) {
     EXPECT_EQ(pane(2).geometry().top(), OutageStrip::kRoom + pane(0).height() + pane(1).height());
   }
 
+  // The chart bar comes and goes without moving the pages.
+  const QRect pages_on_chart = w().centralWidget()->geometry();
   w().ShowReportPage();
   w().IdleUpdate();
+  WindowFixture::Pump();
+  EXPECT_EQ(w().centralWidget()->geometry(), pages_on_chart);
   EXPECT_FALSE(frame().isVisible());
   EXPECT_FALSE(frame().HasView());
   EXPECT_FALSE(w().chart_bar()->isVisible());
@@ -207,10 +216,26 @@ TEST_F(ChartPage, StatisticsOfTheVisibleRangeAreASwitchThatIsRemembered) {
   EXPECT_FALSE(stats->isChecked());
   WindowFixture::Pump();
   const QImage before = pane(0).grab().toImage();
+  EXPECT_TRUE(pane(0).RangeStatsArea().isEmpty());
+  const int plot_height = pane(0).PlotArea().height();
   stats->trigger();
   WindowFixture::Pump();
   EXPECT_TRUE(f.ctx().stored_status.show_range_stats);
-  EXPECT_NE(pane(0).grab().toImage(), before);  // drawn under the legend
+  EXPECT_NE(pane(0).grab().toImage(), before);
+  // In a strip of their own below the date labels, never over the data.
+  for (size_t i = 0; i < frame().pane_count(); ++i) {
+    ChartPane& p = pane(i);
+    const QRect strip = p.RangeStatsArea();
+    ASSERT_FALSE(strip.isEmpty()) << "pane " << i;
+    EXPECT_GE(strip.top(), p.PlotArea().bottom() + 1 + p.DateLabelRoom()) << "pane " << i;
+    EXPECT_LE(strip.bottom(), p.height() - 1) << "pane " << i;
+    const QImage image = p.grab().toImage();
+    int dark = 0;
+    for (int y = strip.top(); y <= strip.bottom(); ++y)
+      for (int x = strip.left(); x <= strip.right(); ++x) dark += qGray(image.pixel(x, y)) < 128;
+    EXPECT_GT(dark, 20) << "pane " << i;  // the lines are written there
+  }
+  EXPECT_LT(pane(0).PlotArea().height(), plot_height);
   stats->trigger();
   WindowFixture::Pump();
   EXPECT_FALSE(f.ctx().stored_status.show_range_stats);
@@ -229,10 +254,27 @@ TEST_F(ChartPage, ExportVisibleRangeWritesThePointsThePanesShow) {
   EXPECT_EQ(proposed, "House 1 " + DateToStr(view().PointDate(view().FirstIndex), FixedFormats()) + ".csv");
   const std::vector<std::string> lines = SplitLines(ReadFileBytes(path));
   const TGraphObject& graph = *frame().graph();
-  std::string header = "DATE,TIME";
-  for (const auto& s : graph.SeriesList) header += "," + s->title;
   ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(lines[0], header);
+  // A column per series, each named differently: two series are called
+  // "Target" here, and get their pane's name before it.
+  const std::vector<std::string> header = SplitText(lines[0], ',');
+  ASSERT_EQ(header.size(), graph.SeriesList.size() + 2);
+  EXPECT_EQ(header[0], "DATE");
+  EXPECT_EQ(header[1], "TIME");
+  std::vector<std::string> folded;
+  for (const std::string& name : header) folded.push_back(ToLowerAscii(name));
+  std::sort(folded.begin(), folded.end());
+  EXPECT_EQ(std::adjacent_find(folded.begin(), folded.end()), folded.end()) << lines[0];
+  int targets = 0;
+  for (size_t i = 0; i < graph.SeriesList.size(); ++i) {
+    const std::string& title = graph.SeriesList[i]->title;
+    EXPECT_TRUE(header[i + 2].ends_with(title)) << header[i + 2];
+    if (title == "Target") {
+      ++targets;
+      EXPECT_EQ(header[i + 2], graph.SeriesList[i]->pane.Key + " Target");
+    }
+  }
+  EXPECT_EQ(targets, 2);
   const int first = static_cast<int>(std::ceil(pane(0).model().bottom.min));
   const int end = static_cast<int>(std::floor(pane(0).model().bottom.max)) + 1;
   ASSERT_EQ(static_cast<int>(lines.size()), end - first + 1);
@@ -422,20 +464,112 @@ TEST_F(ChartPage, SinglePaneAndBack) {
   EXPECT_TRUE(frame().cross_hair().Enabled);  // the press at (0, 0) switched it on
 }
 
+// The selected pane's axis markers stand beside the value-axis labels and
+// titles, never over them, in all panes and in one, narrow and wide.
+TEST_F(ChartPage, AxisMarkersLeaveTheAxisLabelsAndTitlesFree) {
+  for (int width : {900, 1900}) {
+    w().resize(width, 800);
+    WindowFixture::Pump();
+    for (bool single : {false, true}) {
+      if (frame().single_pane() != single) command("ToSingle")->trigger();
+      WindowFixture::Pump();
+      int widest_left = 0, widest_right = 0;
+      for (size_t i = 0; i < frame().pane_count(); ++i) {
+        widest_left = std::max(widest_left, pane(i).LeftAxisWidth());
+        widest_right = std::max(widest_right, pane(i).RightAxisWidth());
+      }
+      for (size_t i = 0; i < frame().pane_count(); ++i) {
+        ChartPane& p = pane(i);
+        if (!p.isVisible()) continue;
+        const QRect plot = p.PlotArea();
+        const int marker_end = 2 + AxisMarkerWidth(p.width());
+        const int room = std::max(15, marker_end + 2);
+        EXPECT_EQ(plot.left() - widest_left, room) << width << " pane " << i;
+        EXPECT_EQ(p.width() - 1 - plot.right() - widest_right, room) << width << " pane " << i;
+        EXPECT_GT(plot.left() - p.LeftAxisWidth(), marker_end) << width << " pane " << i;
+        EXPECT_GT(p.width() - 1 - plot.right() - p.RightAxisWidth(), marker_end) << width << " pane " << i;
+      }
+    }
+    command("ToSingle")->trigger();
+  }
+}
+
+// Shift and a box zoom to it: time on every pane, values on that pane;
+// Backspace steps back through zooms and scrolls; Fit shows everything loaded.
+TEST_F(ChartPage, BoxZoomStepsBackAndFits) {
+  ChartPane& p = pane(0);
+  const int first = view().FirstIndex, end = view().EndIndex;
+  const ValueAxis left = p.model().left, other = pane(1).model().left;
+  const QRect plot = p.PlotArea();
+  const QPoint from(plot.left() + plot.width() / 4, plot.top() + plot.height() / 4);
+  const QPoint to(plot.left() + plot.width() * 3 / 4, plot.top() + plot.height() * 3 / 4);
+  const int box_first = static_cast<int>(std::floor(p.PointAt(from.x())));
+  const double low = p.LeftValueAt(to.y()), high = p.LeftValueAt(from.y());
+  auto mouse = [&](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+    QMouseEvent e(type, at, p.mapToGlobal(at), Qt::LeftButton, buttons, Qt::ShiftModifier);
+    QApplication::sendEvent(&p, &e);
+  };
+  mouse(QEvent::MouseButtonPress, from, Qt::LeftButton);
+  mouse(QEvent::MouseMove, to, Qt::LeftButton);
+  mouse(QEvent::MouseButtonRelease, to, Qt::NoButton);
+  EXPECT_FALSE(frame().cross_hair().Enabled);
+  EXPECT_EQ(view().FirstIndex, box_first);
+  EXPECT_LT(view().EndIndex - view().FirstIndex, end - first);
+  for (size_t i = 0; i < frame().pane_count(); ++i)
+    EXPECT_EQ(pane(i).model().bottom.min, pane(0).model().bottom.min) << "one time axis";
+  EXPECT_FALSE(p.model().left.auto_min);
+  EXPECT_NEAR(p.model().left.min, low, 1e-9);
+  EXPECT_NEAR(p.model().left.max, high, 1e-9);
+  EXPECT_EQ(pane(1).model().left.max, other.max) << "the other panes keep their values";
+
+  // A scroll, then back twice: the box, then where it started.
+  command("SlowBack")->trigger();
+  const int after_box = box_first;
+  QKeyEvent back(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+  QApplication::sendEvent(&p, &back);
+  EXPECT_EQ(view().FirstIndex, after_box);
+  QApplication::sendEvent(&p, &back);
+  EXPECT_EQ(view().FirstIndex, first);
+  EXPECT_EQ(view().EndIndex, end);
+  EXPECT_EQ(p.model().left.auto_min, left.auto_min);
+  EXPECT_EQ(p.model().left.min, left.min);
+  EXPECT_EQ(p.model().left.max, left.max);
+  QApplication::sendEvent(&p, &back);  // nothing left to go back to
+  EXPECT_EQ(view().FirstIndex, first);
+
+  // Fit: every loaded point, the axes automatic again.
+  command("YZoomIn")->trigger();
+  command("ZoomFit")->trigger();
+  EXPECT_EQ(view().FirstIndex, 0);
+  EXPECT_EQ(view().EndIndex, view().PointCount);
+  EXPECT_EQ(p.model().left.auto_max, left.auto_max);
+  command("ZoomBack")->trigger();
+  EXPECT_EQ(view().FirstIndex, first);
+}
+
 TEST_F(ChartPage, EditDialogChecksFieldsAndStoresTheOverride) {
   ChartEditDlg& dlg = w().chart_edit_dialog();
   bool height_nine_refused = false;
+  QString problem, problem_after_mend;
   QTimer::singleShot(0, [&] {
     EXPECT_TRUE(dlg.RightAxisGroup->isEnabled());
     dlg.edHeight->setText("9");
     height_nine_refused = !dlg.edHeight->CheckNow();
+    // The refusal says what is wrong and what the field takes.
+    problem = dlg.findChild<QLabel*>("lblProblem")->text();
     dlg.edHeight->setText("60");
+    dlg.edHeight->CheckNow();
+    problem_after_mend = dlg.findChild<QLabel*>("lblProblem")->text();
     dlg.edLeftMax->setText("30");
     dlg.buttSave->click();
   });
   const int old_height = pane(0).height();
   command("ChartEdit")->trigger();
   EXPECT_TRUE(height_nine_refused);
+  EXPECT_EQ(problem.toStdString(), "\"9\" is not accepted: type a whole number from 10 to 90.");
+  EXPECT_TRUE(problem_after_mend.isEmpty());
+  // Centred on the main window.
+  EXPECT_LE((dlg.geometry().center() - w().geometry().center()).manhattanLength(), 4);
   TMyChart& model = pane(0).model();
   EXPECT_EQ(model.HeightShare, 60);
   EXPECT_EQ(model.left.max, 30);
@@ -480,10 +614,24 @@ TEST_F(ChartPage, TheOutageStripMarksTheSilentPointsAboveTheFirstPane) {
     if (count != 0 && count != last - first + 1) continue;
     const bool expected = count != 0;
     (expected ? silent_columns : logged_columns) += 1;
+    if (!expected) {
+      EXPECT_TRUE(strip.TipAt(x).isEmpty()) << x;
+    }
     EXPECT_EQ(image.pixelColor(x, image.height() / 2) == kOutageStripColour, expected) << x;
   }
   EXPECT_GT(silent_columns, 0);
   EXPECT_GT(logged_columns, 0);
+
+  // Its tooltip gives the silent period under the pointer.
+  bool told = false;
+  for (int x = 0; x < image.width() && !told; ++x) {
+    const QString tip = strip.TipAt(x);
+    if (image.pixelColor(x, image.height() / 2) == kOutageStripColour) {
+      EXPECT_TRUE(tip.startsWith("No data logged from ")) << x << " " << tip.toStdString();
+      told = true;
+    }
+  }
+  EXPECT_TRUE(told);
 }
 
 TEST_F(ChartPage, CopyAndPrint) {
@@ -517,6 +665,35 @@ TEST_F(ChartPage, CopyAndPrint) {
   ASSERT_EQ(printed.size(), 1u);
   ASSERT_TRUE(f.ctx().error_log);
   EXPECT_NE(f.ctx().error_log->Lines().back().find("the chart was printed to " + f.dir.path()), std::string::npos);
+}
+
+// The preview shows the page as it will print, in the printer's
+// orientation, from the tool bar and the pane's menu.
+TEST_F(ChartPage, PrintPreviewShowsThePageInThePrintersOrientation) {
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setPageOrientation(QPageLayout::Portrait);
+  frame().SetPrinter(&printer);
+  int pages = -1;
+  QPageLayout::Orientation shown = QPageLayout::Landscape;
+  bool painted = false;
+  QTimer::singleShot(0, [&] {
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (auto* preview = qobject_cast<QPrintPreviewDialog*>(top); preview && preview->isVisible()) {
+        if (auto* widget = preview->findChild<QPrintPreviewWidget*>()) {
+          widget->updatePreview();
+          pages = widget->pageCount();
+          shown = widget->orientation();
+        }
+        painted = preview->printer()->outputFormat() == printer.outputFormat();
+        preview->reject();
+      }
+  });
+  command("PrintPreview")->trigger();
+  frame().SetPrinter(nullptr);
+  EXPECT_EQ(pages, 1);
+  EXPECT_EQ(shown, QPageLayout::Portrait);
+  EXPECT_TRUE(painted);
+  EXPECT_TRUE(w().chart_bar()->actions().contains(command("PrintPreview")));
 }
 
 }  // namespace

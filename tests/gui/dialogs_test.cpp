@@ -2,12 +2,16 @@
 // leave on disk, in the grid model and in the messages shown.
 #include <gtest/gtest.h>
 
+#include <QCalendarWidget>
 #include <QCheckBox>
+#include <QLabel>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QProgressBar>
+#include <QStatusBar>
 #include <QTimer>
 #include <algorithm>
 
@@ -149,19 +153,29 @@ TEST(Dialogs, EditCurrentBatchMovesTheLiveBatchAndStoresIt) {
   const std::string before = DateToStr(house.views[static_cast<size_t>(row - 1)]->start, DayMonthYearFormats());
 
   BatchStartDlg& dlg = w.batch_start_dialog();
-  QString opened_with;
+  QString opened_with, problem, picked, problem_after_pick;
   bool refused = false;
   WhenDialogOpens([&] {
     opened_with = dlg.edStart->text();
     dlg.edStart->setText("someday");
     dlg.buttOk->click();
     refused = dlg.isVisible();
+    problem = dlg.findChild<QLabel*>("lblProblem")->text();
+    // The calendar writes the day picked in the user's format.
+    auto* calendar = dlg.findChild<QCalendarWidget*>("calendar");
+    if (calendar) emit calendar->activated(QDate(2026, 6, 3));
+    picked = dlg.edStart->text();
+    problem_after_pick = dlg.findChild<QLabel*>("lblProblem")->text();
     dlg.edStart->setText("2026-06-10");
     dlg.buttOk->click();
   });
   w.SetBatchStartCommand();
   EXPECT_EQ(opened_with.toStdString(), before);
   EXPECT_TRUE(refused);
+  EXPECT_EQ(problem.toStdString(), "\"someday\" is not accepted: type a date as day/month/year (" +
+                                       UserDateText(f.ctx().Today(), f.ctx()) + ") or as yyyy-mm-dd.");
+  EXPECT_EQ(picked, "03/06/2026");
+  EXPECT_TRUE(problem_after_pick.isEmpty());
   EXPECT_EQ(dlg.edStart->text(), "10/06/2026") << "yyyy-mm-dd is shown in the user's order";
 
   const TDateTime day = *TryStrToDate("2026-06-10", FixedFormats());
@@ -317,6 +331,42 @@ TEST(Dialogs, ExportDataWritesTheTickedSeriesAndStaysOpenOnErrors) {
   EXPECT_EQ(first[2], site_name);
   for (size_t i = 1; i < lines.size(); ++i) EXPECT_EQ(Fields(lines[i]).size(), 5u) << lines[i];
   EXPECT_EQ(lines.back().substr(0, 19), "2026-06-20,23:00:00");
+}
+
+
+// Nothing ticked: the export is refused in the dialog and the last file stays.
+TEST(Dialogs, ExportDataRefusesAnExportWithoutSeriesAndSaysWhatItDid) {
+  WindowFixture f;
+  MainWindow& w = f.window();
+  FrmExport& dlg = w.export_dialog();
+  const std::string path = f.main_dir + "Export/" + FileNameOf(f.site_dir) + ".CSV";
+  CreateDirectories(f.main_dir + "Export");
+  WriteFileAtomically(path, "the last export\r\n");
+  QString refused, done;
+  bool progress_shown = false;
+  std::string after_refusal;
+  bool open_after_refusal = false;
+  WhenDialogOpens([&] {
+    dlg.buttExport->click();
+    after_refusal = ReadFileBytes(path);
+    refused = dlg.StatusBar1->currentMessage();
+    open_after_refusal = dlg.isVisible();
+    dlg.lbSeries->item(0)->setCheckState(Qt::Checked);
+    dlg.dtpStart->setDate(QDate(2026, 6, 20));
+    dlg.dtpEnd->setDate(QDate(2026, 6, 20));
+    dlg.buttExport->click();
+    done = dlg.StatusBar1->currentMessage();
+    progress_shown = dlg.ProgressBar1->isVisible();
+    dlg.buttDone->click();
+  });
+  w.ExportDataCommand();
+  EXPECT_EQ(after_refusal, "the last export\r\n");
+  EXPECT_TRUE(open_after_refusal);
+  EXPECT_EQ(refused.toStdString(), "No series is ticked: tick the series to export");
+  EXPECT_EQ(std::count(f.ui.messages.begin(), f.ui.messages.end(), refused.toStdString()), 1);
+  EXPECT_EQ(done.toStdString(), "Exported to " + path);
+  EXPECT_TRUE(progress_shown) << "beside the message, not hidden by it";
+  EXPECT_EQ(ReadLines(path).size(), 97u) << "the header and a line every 15 minutes";
 }
 
 }  // namespace

@@ -4,6 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QStatusTipEvent>
+#include <QTest>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QElapsedTimer>
@@ -65,13 +70,24 @@ TEST(MainWindow, OpensTheOnlySiteAndMovesBetweenPagesAndCells) {
   EXPECT_FALSE(model.data(model.index(0, 3), Qt::ToolTipRole).toString().isEmpty()) << "header hint";
   EXPECT_FALSE(model.data(model.index(2, 1), Qt::DisplayRole).toString().isEmpty());
 
-  // The 7-day view's cell: the date fields show the view's range, its column is bold.
+  // The 7-day view's cell: the date fields show the view's range, and the
+  // whole row is chosen.
   w.grid().SelectCell(2, 3);
   EXPECT_EQ(w.current_view(), house1.views[1].get());
   EXPECT_EQ(w.start_field()->date(), ToQDate(house1.views[1]->start));
   EXPECT_EQ(w.end_field()->date(), ToQDate(house1.views[1]->end));
-  EXPECT_TRUE(model.data(model.index(4, 3), Qt::FontRole).value<QFont>().bold());
-  EXPECT_FALSE(model.data(model.index(4, 2), Qt::FontRole).value<QFont>().bold());
+  for (int c = 1; c < model.columnCount() - 1; ++c)
+    EXPECT_TRUE(w.grid().selectionModel()->isSelected(model.index(2, c))) << c;
+  EXPECT_FALSE(w.grid().selectionModel()->isSelected(model.index(4, 3)));
+  EXPECT_FALSE(model.data(model.index(4, 3), Qt::FontRole).value<QFont>().bold());
+  // Each view row says which days it covers.
+  EXPECT_EQ(model.data(model.index(2, 0), Qt::ToolTipRole).toString().toStdString(),
+            "the last 7 days, " + UserDateText(house1.views[1]->start, f.ctx()) + " - " +
+                UserDateText(house1.views[1]->end - 1, f.ctx()));
+  EXPECT_EQ(model.data(model.index(2, 3), Qt::ToolTipRole), model.data(model.index(2, 0), Qt::ToolTipRole));
+  // Numbers stand right-aligned.
+  EXPECT_EQ(model.data(model.index(2, 3), Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignRight,
+            Qt::AlignRight);
   // The filler column and the fixed cells cannot be selected.
   const int filler = model.columnCount() - 1;
   w.grid().SelectCell(3, filler);
@@ -129,6 +145,89 @@ TEST(MainWindow, OpensTheOnlySiteAndMovesBetweenPagesAndCells) {
   EXPECT_EQ(w.progress()->value(), 100);
   w.SetProgress(-5);
   EXPECT_EQ(w.progress()->value(), 0);
+}
+
+// The grid from the keyboard: Enter opens the row's chart as a double click
+// does, and Tab leaves the grid. A mean that cannot be given shows no unit.
+TEST(MainWindow, TheReportGridAnswersEnterAndLetsTabGo) {
+  WindowFixture f;
+  MainWindow& w = f.window();
+  ASSERT_TRUE(w.SelectAirspacePage("House 1"));
+  TAirspace& house1 = *w.current_airspace();
+  ReportTableModel& model = w.grid().report();
+  house1.views[0]->value_texts[0] = "N/A";
+  EXPECT_EQ(model.data(model.index(1, 1), Qt::DisplayRole).toString(), "N/A");
+
+  EXPECT_FALSE(w.grid().tabKeyNavigation());
+  w.grid().SelectCell(3, 2);
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(&w.grid(), &enter);
+  EXPECT_EQ(w.airspace_area().currentIndex(), w.airspace_area().ChartPageIndex("Climate"));
+  const TView& fourteen = *house1.views[2];
+  EXPECT_EQ(f.ctx().stored_status.view_days, static_cast<int>(std::floor(fourteen.end - fourteen.start + 0.5)));
+}
+
+// Ctrl+PgDn / Ctrl+Tab step through the airspace's pages, Ctrl+PgUp /
+// Ctrl+Shift+Tab back, wherever the focus is; context menus open with their
+// first item current.
+TEST(MainWindow, PagesStepWithTheKeyboardAndMenusStartAtTheirFirstItem) {
+  WindowFixture f;
+  MainWindow& w = f.window();
+  w.show();
+  QApplication::setActiveWindow(&w);
+  ASSERT_TRUE(w.SelectAirspacePage("House 1"));
+  AirspaceArea& area = w.airspace_area();
+  ASSERT_EQ(area.currentIndex(), 0);
+  std::vector<int> visible;
+  for (int i = 0; i < area.count(); ++i)
+    if (area.isTabVisible(i)) visible.push_back(i);
+  ASSERT_GE(visible.size(), 3u);
+  w.grid().setFocus();
+  QTest::keyClick(&w.grid(), Qt::Key_PageDown, Qt::ControlModifier);
+  EXPECT_EQ(area.currentIndex(), visible[1]);
+  QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &w, Qt::Key_Tab, Qt::ControlModifier);
+  EXPECT_EQ(area.currentIndex(), visible[2]);
+  QTest::keyClick(&w, Qt::Key_PageUp, Qt::ControlModifier);
+  EXPECT_EQ(area.currentIndex(), visible[1]);
+  QTest::keyClick(&w, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(area.currentIndex(), 0);
+  QTest::keyClick(&w, Qt::Key_PageUp, Qt::ControlModifier);  // round to the last page
+  EXPECT_EQ(area.currentIndex(), visible.back());
+
+  area.setCurrentIndex(0);
+  w.grid().SelectCell(2, 2);
+  emit w.grid().PopupRequested(w.grid().mapToGlobal(QPoint(20, 20)));
+  QMenu* popup = nullptr;
+  for (QMenu* m : w.findChildren<QMenu*>())
+    if (m->isVisible()) popup = m;
+  ASSERT_TRUE(popup);
+  QAction* first = nullptr;
+  for (QAction* a : popup->actions())
+    if (!first && a->isVisible() && a->isEnabled() && !a->isSeparator()) first = a;
+  EXPECT_EQ(popup->activeAction(), first);
+  popup->close();
+}
+
+// A hint shows in the message field and goes again with the old message
+// back; the date fields do not move for it.
+TEST(MainWindow, HintsTakeTheMessageFieldAndLeaveTheDateFieldsWhereTheyAre) {
+  WindowFixture f;
+  MainWindow& w = f.window();
+  w.resize(1366, 720);
+  WindowFixture::Pump();
+  w.SetStatus({.message = "Demo1 House 1"});
+  const QPoint start_at = w.start_field()->mapTo(&w, QPoint(0, 0));
+  QStatusTipEvent hint("One Screen Earlier");
+  QApplication::sendEvent(&w, &hint);
+  WindowFixture::Pump();
+  EXPECT_EQ(w.status_message()->text(), "One Screen Earlier");
+  EXPECT_TRUE(w.status_message()->isVisible());
+  EXPECT_EQ(w.start_field()->mapTo(&w, QPoint(0, 0)), start_at);
+  QStatusTipEvent gone("");
+  QApplication::sendEvent(&w, &gone);
+  EXPECT_EQ(w.status_message()->text(), "Demo1 House 1");
+  QApplication::sendEvent(&w, &gone);  // a second empty hint leaves the message alone
+  EXPECT_EQ(w.status_message()->text(), "Demo1 House 1");
 }
 
 TEST(MainWindow, DefinesAndDeletesABatchThroughTheDialogs) {

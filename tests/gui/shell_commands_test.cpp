@@ -3,6 +3,9 @@
 // a first start without a template.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
+
 #include "airspace/airspace.h"
 #include "app/airspace_area.h"
 
@@ -21,16 +24,21 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
+#include <QWidgetAction>
+#include <QImage>
+#include <cstdlib>
 #include <filesystem>
 
 #include "app/add_site_dialog.h"
 #include "app/help_window.h"
+#include "app/text_window.h"
 #include "app/import_csv_dialog.h"
 #include "logdata/local_time_zone.h"
 #include "app/prefs_dialog.h"
 #include "core/files.h"
 #include "core/ini_file.h"
 #include "support/private_environment.h"
+#include "site/site.h"
 #include "site/site_registration.h"
 #include "window_fixture.h"
 
@@ -201,6 +209,90 @@ TEST(ShellCommands, AddRemoveSitesRegistersAndRemovesSites) {
   EXPECT_EQ(Settings(f).ReadString("SitesFolder", "?"), f.main_dir);
 }
 
+void PressKey(QWidget* w, int key) {
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+  QApplication::sendEvent(w, &press);
+}
+
+// The list makes its first row current when it takes the focus; Enter there
+// (or anywhere in the dialog) must close it, never remove a site.
+TEST(ShellCommands, EnterInAddRemoveSitesNeverRemovesASite) {
+  WindowFixture f;
+  MainWindow& w = f.window();
+  TAddSiteForm& d = w.add_site_dialog();
+  bool removable_on_focus = true;
+  WhenDialogOpens([&] {
+    d.activateWindow();
+    d.SitesListBox->setFocus();
+    d.SitesListBox->setCurrentRow(0, QItemSelectionModel::NoUpdate);  // current, not chosen
+    removable_on_focus = d.RemoveSiteBtn->isEnabled();
+    PressKey(d.SitesListBox, Qt::Key_Return);
+    if (d.isVisible()) d.reject();
+  });
+  w.AddRemoveSiteCommand();
+  EXPECT_FALSE(removable_on_focus);
+  EXPECT_EQ(f.ctx().Section("Sites").KeyNames(), std::vector<std::string>{"Demo1"});
+
+  // Even with a site selected, Enter closes the dialog and keeps the site.
+  bool closed_by_enter = false;
+  WhenDialogOpens([&] {
+    d.SitesListBox->setFocus();
+    d.SitesListBox->setCurrentRow(0);
+    EXPECT_TRUE(d.RemoveSiteBtn->isEnabled());
+    PressKey(d.SitesListBox, Qt::Key_Enter);
+    closed_by_enter = !d.isVisible();
+    if (d.isVisible()) d.reject();
+  });
+  w.AddRemoveSiteCommand();
+  EXPECT_TRUE(closed_by_enter);
+  EXPECT_EQ(f.ctx().Section("Sites").KeyNames(), std::vector<std::string>{"Demo1"});
+  EXPECT_TRUE(w.site());
+}
+
+// Every command on the tool bars has a picture, and no two look alike.
+TEST(ShellCommands, ToolBarCommandsEachHaveTheirOwnPicture) {
+  WindowFixture f;
+  MainWindow& w = f.window();
+  std::vector<std::pair<QString, QImage>> pictures;
+  for (QToolBar* bar : w.findChildren<QToolBar*>())
+    for (QAction* action : bar->actions()) {
+      if (action->isSeparator() || action->objectName().isEmpty() || qobject_cast<QWidgetAction*>(action)) continue;
+      if (action->icon().isNull()) continue;
+      pictures.emplace_back(action->objectName(), action->icon().pixmap(24, 24).toImage());
+    }
+  ASSERT_GE(pictures.size(), 15u);
+  for (const char* command : {"Download", "YDown", "ToSingle", "CompareBatches"})
+    EXPECT_NE(std::find_if(pictures.begin(), pictures.end(), [&](const auto& p) { return p.first == command; }),
+              pictures.end())
+        << command;
+  for (size_t i = 0; i < pictures.size(); ++i)
+    for (size_t j = i + 1; j < pictures.size(); ++j)
+      if (pictures[i].first != pictures[j].first)
+        EXPECT_NE(pictures[i].second, pictures[j].second) << pictures[i].first.toStdString() << " and "
+                                                          << pictures[j].first.toStdString();
+}
+
+// Without an editor named, the download log shows in the program's own
+// window instead of nowhere.
+TEST(ShellCommands, TheDownloadLogShowsInTheProgramsOwnWindowWithoutAnEditor) {
+  WindowFixture f;
+  MainWindow& w = f.window();
+  std::optional<std::string> visual, editor;
+  if (const char* v = std::getenv("VISUAL")) visual = v;
+  if (const char* e = std::getenv("EDITOR")) editor = e;
+  unsetenv("VISUAL");
+  unsetenv("EDITOR");
+  WriteFileAtomically(f.main_dir + "smdownload.txt", "first run\r\nDemo1: 3 files\r\n");
+  w.action("ViewDownloadLog")->trigger();
+  if (visual) setenv("VISUAL", visual->c_str(), 1);
+  if (editor) setenv("EDITOR", editor->c_str(), 1);
+  ASSERT_TRUE(w.text_window());
+  EXPECT_TRUE(w.text_window()->isVisible());
+  EXPECT_TRUE(w.text_window()->view()->toPlainText().contains("Demo1: 3 files"));
+  EXPECT_TRUE(w.text_window()->view()->isReadOnly());
+  w.text_window()->close();
+}
+
 TEST(ShellCommands, RestoreDefaultsDeletesTheUserSettingsOnlyOnYes) {
   WindowFixture f;
   MainWindow& w = f.window();
@@ -353,16 +445,28 @@ TEST(ShellCommands, ImportCsvShowsTheLayoutAndMakesANewSite) {
                                       "28.06.2026 14:00;22,25;Regen\r\n"
                                       "30.06.2026 14:00;20;Regen\r\n");
   TImportCsvDlg& d = w.import_csv_dialog();
+  // A file of a series the open site has goes there by default.
+  ASSERT_TRUE(w.site());
+  const std::string known = w.site()->log_mgr->Names().front();
+  const std::string own = f.dir.Write("own.csv", "Zeitpunkt;" + known + "\r\n01.07.2026 13:00;1\r\n01.07.2026 14:00;2\r\n");
+  bool open_site_first = false;
+  WhenDialogOpens([&] {
+    open_site_first = d.rbOpenSite->isChecked();
+    d.reject();
+  });
+  w.ImportCsvCommand(own);
+  EXPECT_TRUE(open_site_first) << known;
+
   WhenDialogOpens([&] {
     EXPECT_TRUE(d.edPreview->toPlainText().startsWith("Zeitpunkt;Temp;Wetter"));
     EXPECT_EQ(d.lblLayout->text().toStdString(),
               "time: column Zeitpunkt, dd.mm.yyyy; delimiter ';'; decimal ','; 1 series; 1 text column left out: Wetter");
     ASSERT_EQ(d.lbSeries->count(), 1);
-    EXPECT_TRUE(d.rbOpenSite->isChecked());  // the open site by default
+    EXPECT_TRUE(d.rbNewSite->isChecked()) << "the open site has no series Temp";
+    EXPECT_TRUE(d.rbOpenSite->isEnabled());
     // The computer's zone by default; here the file's times are Berlin's (summer: UTC+2).
     EXPECT_EQ(d.cbxTimeZone->currentText().toStdString(), ComputerTimeZoneName());
     d.cbxTimeZone->setCurrentText("Europe/Berlin");
-    d.rbNewSite->setChecked(true);
     d.edNewSite->setText(QString::fromStdString(f.main_dir + "Stall"));
     d.buttImport->click();
   });
