@@ -92,6 +92,9 @@ MainWindow::MainWindow(AppContext& ctx) : ctx_(ctx) {
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return dialog.selectedFiles().front().toStdString();
   };
+  // A menu closed from the keyboard sends no empty hint: its last one
+  // would stay in the message field.
+  for (QMenu* menu : findChildren<QMenu*>()) connect(menu, &QMenu::aboutToHide, this, [this] { EndHint(); });
   // Wide enough for the demonstration site's whole report.
   resize(1280, 720);
   // The idle update runs when the event queue runs dry, once per wake-up.
@@ -395,11 +398,16 @@ bool MainWindow::event(QEvent* event) {
   if (!tip.isEmpty()) {
     if (!message_under_hint_) message_under_hint_ = StatusMsg->text();
     StatusMsg->setText(tip);
-  } else if (message_under_hint_) {
-    StatusMsg->setText(*message_under_hint_);
-    message_under_hint_.reset();
+  } else {
+    EndHint();
   }
   return true;
+}
+
+void MainWindow::EndHint() {
+  if (!message_under_hint_) return;
+  StatusMsg->setText(*message_under_hint_);
+  message_under_hint_.reset();
 }
 
 void MainWindow::SetProgress(int percent) { StatusProgress->setValue(std::clamp(percent, 0, 100)); }

@@ -181,6 +181,8 @@ class MainWindow : public QMainWindow, public SitePage, public StatusDisplay, pu
   // Hints go into the message field, in place of its text while they show:
   // the status bar's own temporary message moves the date fields.
   bool event(QEvent* event) override;
+  // The message field shows its message again instead of a hint.
+  void EndHint();
 
  private:
   void CreateActions();

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMenuBar>
 #include <QStatusTipEvent>
 #include <QTest>
 #include <QComboBox>
@@ -227,6 +228,11 @@ TEST(MainWindow, HintsTakeTheMessageFieldAndLeaveTheDateFieldsWhereTheyAre) {
   QApplication::sendEvent(&w, &gone);
   EXPECT_EQ(w.status_message()->text(), "Demo1 House 1");
   QApplication::sendEvent(&w, &gone);  // a second empty hint leaves the message alone
+  EXPECT_EQ(w.status_message()->text(), "Demo1 House 1");
+  // A menu closing takes its hint away, even when none came to say so.
+  QApplication::sendEvent(&w, &hint);
+  QMenu* file = w.menuBar()->findChildren<QMenu*>().front();
+  emit file->aboutToHide();
   EXPECT_EQ(w.status_message()->text(), "Demo1 House 1");
 }
 
