@@ -1,0 +1,50 @@
+#include "overview/report_findings.h"
+
+#include "airspace/model.h"
+#include "airspace/report.h"
+#include "airspace/views.h"
+#include "core/files.h"
+#include "core/numbers.h"
+#include "site/site.h"
+
+namespace sm {
+
+const char* KindName(FindingKind kind) {
+  switch (kind) {
+    case FindingKind::Low: return "low";
+    case FindingKind::High: return "high";
+    case FindingKind::Silent: return "silent";
+    case FindingKind::Stale: return "stale";
+    case FindingKind::Unreadable: return "unreadable";
+  }
+  return "";
+}
+
+void LoadSiteModel(TAirspace& airspace) {
+  // Not ListModelFiles: a site without model data is no news here.
+  std::vector<std::string> files = ListFiles(airspace.site().model_folder, "*.mdl");
+  if (files.empty()) return;
+  ImportModel(airspace, FileNameOf(files.front()));
+}
+
+std::vector<Finding> ReportFindings(const TAirspace& airspace, const std::string& view_caption) {
+  std::vector<Finding> found;
+  for (const auto& view : airspace.views) {
+    if (view->caption != view_caption) continue;
+    if (!view->has_model_texts) break;
+    for (size_t i = 0; i < view->value_texts.size() && i < airspace.report_items.size(); ++i) {
+      auto model = [&](int j) { return i < view->model_texts[j].size() ? view->model_texts[j][i] : std::string(); };
+      const std::string& text = view->value_texts[i];
+      CellColour colour = ViewCellColour(text, model(0), model(1), model(2), true);
+      if (colour == kBlack) continue;
+      std::optional<ModelBand> band = ViewModelBand(model(0), model(1), model(2));
+      found.push_back({"", airspace.name, colour == kRed ? FindingKind::Low : FindingKind::High,
+                       airspace.report_items[i]->short_name, text,
+                       band ? band->low_text + "-" + band->high_text : std::string()});
+    }
+    break;
+  }
+  return found;
+}
+
+}  // namespace sm
