@@ -63,6 +63,17 @@ void SiteFindings(AppContext& ctx, const ListedSite& listed, const OverviewOptio
 
 }  // namespace
 
+const char* KindName(FindingKind kind) {
+  switch (kind) {
+    case FindingKind::Low: return "low";
+    case FindingKind::High: return "high";
+    case FindingKind::Silent: return "silent";
+    case FindingKind::Stale: return "stale";
+    case FindingKind::Unreadable: return "unreadable";
+  }
+  return "";
+}
+
 void ComputeOverview(AppContext& ctx, const OverviewOptions& options, const std::function<void(const Finding&)>& found) {
   for (const ListedSite& listed : ListSites(ctx)) SiteFindings(ctx, listed, options, found);
 }

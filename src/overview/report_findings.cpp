@@ -10,17 +10,6 @@
 
 namespace sm {
 
-const char* KindName(FindingKind kind) {
-  switch (kind) {
-    case FindingKind::Low: return "low";
-    case FindingKind::High: return "high";
-    case FindingKind::Silent: return "silent";
-    case FindingKind::Stale: return "stale";
-    case FindingKind::Unreadable: return "unreadable";
-  }
-  return "";
-}
-
 void LoadSiteModel(TAirspace& airspace) {
   // Not ListModelFiles: a site without model data is no news here.
   std::vector<std::string> files = ListFiles(airspace.site().model_folder, "*.mdl");
@@ -47,7 +36,7 @@ const std::vector<std::string>& DayViewNames() {
 
 bool IsCurrentViewName(const std::string& name) {
   // Each site names its batches ("Current Batch", "Current Flock").
-  return IEquals(name.substr(0, 7), "current");
+  return IEquals(name, "current") || (name.size() > 8 && IEquals(name.substr(0, 8), "current "));
 }
 
 std::vector<Finding> ReportFindings(const TAirspace& airspace, const std::string& view_name) {
