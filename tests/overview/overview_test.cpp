@@ -110,5 +110,14 @@ TEST_F(OverviewTest, AFreshSiteWithinItsBandHasNothingToSay) {
   EXPECT_EQ(Lines(), std::vector<std::string>{});
 }
 
+// A model file that cannot be read is said for the airspace, not taken as
+// a target of 0 (which would make every cell high).
+TEST_F(OverviewTest, AnUnreadableModelFileIsSaidForItsAirspace) {
+  RegisterSite(ctx, MakeSite("Farm", EncodeDate(2026, 12, 8), 3, {"T1"},
+                             [](const std::string&, TDateTime) { return "20"; }));
+  std::string model = home.Write("sites/Farm/mdldata/a.mdl", "When,T1\r\n2026-12-01,20\r\n");
+  EXPECT_EQ(Lines(), std::vector<std::string>{"Farm|Farm|unreadable||" + model + ":1: the header must begin with Date; no model data loaded|"});
+}
+
 }  // namespace
 }  // namespace sm
