@@ -74,7 +74,8 @@ const char* KindName(FindingKind kind) {
   return "";
 }
 
-void ComputeOverview(AppContext& ctx, const OverviewOptions& options, const std::function<void(const Finding&)>& found) {
+void ComputeOverview(AppContext& ctx, const OverviewOptions& options,
+                     const std::function<void(const Finding&)>& found) {
   for (const ListedSite& listed : ListSites(ctx)) SiteFindings(ctx, listed, options, found);
 }
 

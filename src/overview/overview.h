@@ -21,7 +21,8 @@ struct OverviewOptions {
 // unreadable or stale line, then its silent series, then per airspace (in
 // site order) its report columns outside the band. A site folder with
 // nothing in it yet (never downloaded) has nothing to say.
-void ComputeOverview(AppContext& ctx, const OverviewOptions& options, const std::function<void(const Finding&)>& found);
+void ComputeOverview(AppContext& ctx, const OverviewOptions& options,
+                     const std::function<void(const Finding&)>& found);
 
 // The findings as one list.
 std::vector<Finding> ComputeOverview(AppContext& ctx, const OverviewOptions& options = {});

@@ -63,7 +63,8 @@ TEST_F(OverviewTest, ListsCellsOutsideTheBandSilentSeriesStaleAndUnreadableSites
              "[Site]\r\nProcID=Farm\r\n[Airspaces]\r\nA1=House\r\n[House]\r\nReportCols=Cold,Hot,Fine,Water\r\n"
              "[Report Columns]\r\nCold=@AVE(T1)[1,C,,,,T]\r\nHot=@AVE(T1)[1,C,,,,H]\r\nFine=@AVE(T1)[1,C,,,,K]\r\n"
              "Water=@AVE(W)[1]\r\n");
-  home.Write("sites/Farm/mdldata/target.mdl", "Date,T,TLow,THigh,H,K,KLow,KHigh\r\n2026-12-01,25,24,26,10,20,19,21\r\n");
+  home.Write("sites/Farm/mdldata/target.mdl",
+             "Date,T,TLow,THigh,H,K,KLow,KHigh\r\n2026-12-01,25,24,26,10,20,19,21\r\n");
   RegisterSite(ctx, farm);
 
   // Old last logged 2026-12-02 23:45, more than two days before the clock.
@@ -116,7 +117,8 @@ TEST_F(OverviewTest, AnUnreadableModelFileIsSaidForItsAirspace) {
   RegisterSite(ctx, MakeSite("Farm", EncodeDate(2026, 12, 8), 3, {"T1"},
                              [](const std::string&, TDateTime) { return "20"; }));
   std::string model = home.Write("sites/Farm/mdldata/a.mdl", "When,T1\r\n2026-12-01,20\r\n");
-  EXPECT_EQ(Lines(), std::vector<std::string>{"Farm|Farm|unreadable||" + model + ":1: the header must begin with Date; no model data loaded|"});
+  EXPECT_EQ(Lines(), std::vector<std::string>{"Farm|Farm|unreadable||" + model +
+                                              ":1: the header must begin with Date; no model data loaded|"});
 }
 
 }  // namespace
