@@ -181,13 +181,30 @@ std::vector<int> ColumnWidths(TAirspace& airspace, int column_count, int default
 CellColour ViewCellColour(const std::string& value_text, const std::string& model_low, const std::string& model_value,
                           const std::string& model_high, bool show_model) {
   if (!show_model || value_text == "N/A" || model_value.empty()) return kBlack;
-  double value, model, low, high;
-  if (!TryParseDouble(value_text, value) || !TryParseDouble(model_value, model)) return kBlack;
-  if (!TryParseDouble(model_low, low)) low = model - model * 0.1;
-  if (!TryParseDouble(model_high, high)) high = model + model * 0.1;
-  if (value > high) return kAboveModel;
-  if (value < low) return kRed;
+  double value;
+  std::optional<ModelBand> band = ViewModelBand(model_low, model_value, model_high);
+  if (!band || !TryParseDouble(value_text, value)) return kBlack;
+  if (value > band->high) return kAboveModel;
+  if (value < band->low) return kRed;
   return kBlack;
+}
+
+std::optional<ModelBand> ViewModelBand(const std::string& model_low, const std::string& model_value,
+                                       const std::string& model_high) {
+  double model;
+  if (model_value.empty() || !TryParseDouble(model_value, model)) return std::nullopt;
+  ModelBand band;
+  auto side = [&](const std::string& text, double fallback, double& limit, std::string& limit_text) {
+    if (TryParseDouble(text, limit)) {
+      limit_text = text;
+    } else {
+      limit = fallback;
+      limit_text = FormatSignificant5(fallback, 2);
+    }
+  };
+  side(model_low, model - model * 0.1, band.low, band.low_text);
+  side(model_high, model + model * 0.1, band.high, band.high_text);
+  return band;
 }
 
 std::vector<std::string> SaveDataLines(TAirspace& airspace, bool with_batches) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,16 @@ struct CellColour {
 inline constexpr CellColour kBlack{0, 0, 0};
 inline constexpr CellColour kRed{255, 0, 0};
 inline constexpr CellColour kAboveModel{153, 221, 0};
+
+// The band a view cell is compared with: the model's low and high texts, or
+// model -+10 % where one is not given (written with 2 decimals). None when
+// the model value is not a number.
+struct ModelBand {
+  double low = 0, high = 0;
+  std::string low_text, high_text;
+};
+std::optional<ModelBand> ViewModelBand(const std::string& model_low, const std::string& model_value,
+                                       const std::string& model_high);
 
 // Black, red below the model band or RGB(153, 221, 0) above it; the band is
 // model +-10 % where low or high is not given.

@@ -53,5 +53,6 @@ Command PublishCommand();
 Command ServeCommand();
 Command DownloadCommand();
 Command ProvisionCommand();
+Command OverviewCommand();
 
 }  // namespace sm::tool

@@ -31,6 +31,7 @@ const std::vector<Command>& AllCommands() {
       ServeCommand(),
       DownloadCommand(),
       ProvisionCommand(),
+      OverviewCommand(),
   };
   return commands;
 }

@@ -120,5 +120,21 @@ TEST_F(SmtoolSiteTest, ADroppedReportColumnIsNamedWithItsReason) {
   EXPECT_NE(report.err.find("Report column Deep (column 3 of Farm) is left out: "), std::string::npos) << report.err;
 }
 
+// The first-run placeholder Demo1 (an empty folder) has nothing to say; a
+// site last logged 2026-03-03 00:00 is stale whatever today is.
+TEST_F(SmtoolSiteTest, OverviewPrintsTheHeaderThenOneLinePerFinding) {
+  auto first = Run({"overview"});
+  ASSERT_EQ(first.exit_code, 0) << first.err;
+  EXPECT_EQ(first.out, "site,airspace,kind,item,value,expected\n");
+
+  MakeFarm();
+  ASSERT_EQ(Run({"sites", "add", home / "Farm"}).exit_code, 0);
+  auto r = Run({"overview", "--view", "current"});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.out, "site,airspace,kind,item,value,expected\nFarm,,stale,,\"2026-03-03 00:00\",\n");
+
+  EXPECT_EQ(Run({"overview", "--view", "2"}).exit_code, 2);
+}
+
 }  // namespace
 }  // namespace sm

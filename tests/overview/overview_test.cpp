@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+
+#include "core/files.h"
+#include "core/formats.h"
+#include "logdata/csv_import.h"
+#include "overview/overview.h"
+#include "site/site_registration.h"
+#include "site_fixture.h"
+
+namespace sm {
+namespace {
+
+// The clock reads 2026-12-11 08:00.
+class OverviewTest : public test::SiteFixture, public ::testing::Test {
+ protected:
+  // Quarter-hourly records from `first` for `days` days; `value(series,
+  // time)` gives each cell, "" for none.
+  std::string MakeSite(const std::string& name, TDateTime first, int days, const std::vector<std::string>& series,
+                       const std::function<std::string(const std::string&, TDateTime)>& value) {
+    std::string csv = "DATE,TIME";
+    for (const auto& s : series) csv += "," + s;
+    csv += "\r\n";
+    for (int q = 0; q < days * 96; ++q) {
+      const TDateTime t = first + q / 96.0;
+      std::string cells;
+      for (const auto& s : series) cells += "," + value(s, t);
+      csv += FormatDateTime("yyyy-mm-dd,hh:nn", t, FixedFormats()) + cells + "\r\n";
+    }
+    const std::string folder = home / ("sites/" + name);
+    CsvImportOptions options;
+    options.proc_id = name;
+    ImportCsvFile(home.Write(name + ".csv", csv), folder, options);
+    return folder;
+  }
+
+  std::vector<std::string> Lines(const OverviewOptions& options = {}) {
+    std::vector<std::string> lines;
+    for (const Finding& f : ComputeOverview(ctx, options))
+      lines.push_back(f.site + "|" + f.airspace + "|" + KindName(f.kind) + "|" + f.item + "|" + f.value + "|" +
+                      f.expected);
+    return lines;
+  }
+};
+
+TEST_F(OverviewTest, ListsCellsOutsideTheBandSilentSeriesStaleAndUnreadableSitesInRegistryOrder) {
+  // Farm logs up to 2026-12-10 23:45 and T1 reads 20 throughout. W stops
+  // after 2026-12-09 10:00; X exactly a day before the last record, which
+  // is silent; Y a quarter later, which is not.
+  const TDateTime dec8 = EncodeDate(2026, 12, 8);
+  const std::map<std::string, TDateTime> last = {{"T1", dec8 + 3},
+                                                 {"W", EncodeDateTime(2026, 12, 9, 10, 0, 0)},
+                                                 {"X", EncodeDateTime(2026, 12, 9, 23, 45, 0)},
+                                                 {"Y", EncodeDateTime(2026, 12, 10, 0, 0, 0)}};
+  std::string farm = MakeSite("Farm", dec8, 3, {"T1", "W", "X", "Y"}, [&](const std::string& s, TDateTime t) {
+    return s == "T1" ? "20" : (t <= last.at(s) + 1e-6 ? "5" : "");
+  });
+  // Band 24-26 for Cold (20 is below), 10 +- 10 % for Hot (20 is above),
+  // 19-21 for Fine; one model row stands for every day.
+  home.Write("sites/Farm/site.ini",
+             "[Site]\r\nProcID=Farm\r\n[Airspaces]\r\nA1=House\r\n[House]\r\nReportCols=Cold,Hot,Fine,Water\r\n"
+             "[Report Columns]\r\nCold=@AVE(T1)[1,C,,,,T]\r\nHot=@AVE(T1)[1,C,,,,H]\r\nFine=@AVE(T1)[1,C,,,,K]\r\n"
+             "Water=@AVE(W)[1]\r\n");
+  home.Write("sites/Farm/mdldata/target.mdl",
+             "Date,T,TLow,THigh,H,K,KLow,KHigh\r\n2026-12-01,25,24,26,10,20,19,21\r\n");
+  RegisterSite(ctx, farm);
+
+  // Old last logged 2026-12-02 23:45, more than two days before the clock.
+  RegisterSite(ctx, MakeSite("Old", EncodeDate(2026, 12, 1), 2, {"T1"},
+                             [](const std::string&, TDateTime) { return "20"; }));
+
+  // Bare holds a data file but no site files; Empty was never downloaded
+  // into; Damaged cannot make its model folder, a file of that name.
+  home.Write("sites/Bare/x.smd", "");
+  ctx.Section("Sites\\Bare").WriteString("Path", home / "sites/");
+  CreateDirectories(home / "sites/Empty");
+  ctx.Section("Sites\\Empty").WriteString("Path", home / "sites/");
+  std::string damaged = MakeSite("Damaged", dec8, 3, {"T1"}, [](const std::string&, TDateTime) { return "20"; });
+  RemoveFolderTree(damaged + "/mdldata");
+  home.Write("sites/Damaged/mdldata", "");
+  RegisterSite(ctx, damaged);
+
+  std::vector<std::string> expected = {
+      "Farm||silent|W|2026-12-09 10:00|",
+      "Farm||silent|X|2026-12-09 23:45|",
+      "Farm|House|low|Cold|20.0|24.00-26.00",
+      "Farm|House|high|Hot|20.0|9.00-11.00",
+      "Old||stale||2026-12-02 23:45|",
+      "Bare||unreadable||missing site files|",
+      "Damaged||unreadable||Cannot create folder " + damaged + "/mdldata/|",
+  };
+  EXPECT_EQ(Lines(), expected);
+
+  // The 7-day view, shortened to Farm's live batch, reads 20 as well.
+  OverviewOptions week;
+  week.view = "7";
+  EXPECT_EQ(Lines(week), expected);
+}
+
+TEST_F(OverviewTest, AFreshSiteWithinItsBandHasNothingToSay) {
+  RegisterSite(ctx, MakeSite("Farm", EncodeDate(2026, 12, 8), 3, {"T1"},
+                             [](const std::string&, TDateTime) { return "20"; }));
+  // The first model file by name is the one compared with: 20 lies in
+  // a.mdl's band and far below b.mdl's.
+  home.Write("sites/Farm/site.ini", "[Site]\r\nProcID=Farm\r\n[Airspaces]\r\nA1=House\r\n[House]\r\n"
+                                     "ReportCols=T1\r\n[Report Columns]\r\nT1=@AVE(T1)[1,,,,,T1]\r\n");
+  home.Write("sites/Farm/mdldata/a.mdl", "Date,T1\r\n2026-12-01,20\r\n");
+  home.Write("sites/Farm/mdldata/b.mdl", "Date,T1\r\n2026-12-01,50\r\n");
+  EXPECT_EQ(Lines(), std::vector<std::string>{});
+}
+
+// A model file that cannot be read is said for the airspace, not taken as
+// a target of 0 (which would make every cell high).
+TEST_F(OverviewTest, AnUnreadableModelFileIsSaidForItsAirspace) {
+  RegisterSite(ctx, MakeSite("Farm", EncodeDate(2026, 12, 8), 3, {"T1"},
+                             [](const std::string&, TDateTime) { return "20"; }));
+  std::string model = home.Write("sites/Farm/mdldata/a.mdl", "When,T1\r\n2026-12-01,20\r\n");
+  EXPECT_EQ(Lines(), std::vector<std::string>{"Farm|Farm|unreadable||" + model +
+                                              ":1: the header must begin with Date; no model data loaded|"});
+}
+
+}  // namespace
+}  // namespace sm
