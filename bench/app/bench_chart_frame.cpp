@@ -185,7 +185,7 @@ void BM_RangeStatistics(benchmark::State& state) {
   const int end = static_cast<int>(graph.SeriesList.front()->values.size());
   double sum = 0;
   for (auto _ : state)
-    for (const auto& series : graph.SeriesList) sum += StatsOf(*series, 0, end).mean;
+    for (const auto& series : graph.SeriesList) sum += StatsOf(*series, 0, end, *graph.view).mean;
   benchmark::DoNotOptimize(sum);
   state.counters["series"] = static_cast<double>(graph.SeriesList.size());
   state.counters["points"] = end;
