@@ -52,9 +52,8 @@ void TDataItem::Init(ExprScope& scope, const std::string& definition, const std:
   if (invalid_reason.empty()) expression = scope.Build(text, &missing);
   invalid = expression == nullptr;
   if (invalid && invalid_reason.empty() && !missing.empty()) {
-    invalid_reason = "it reads only series this site does not log (";
-    for (size_t k = 0; k < missing.size(); ++k) invalid_reason += (k ? ", " : "") + EscapeControls(missing[k]);
-    invalid_reason += ")";
+    for (std::string& series : missing) series = EscapeControls(series);
+    invalid_reason = "it reads only series this site does not log (" + JoinText(missing, ", ") + ")";
   }
   if (invalid && invalid_reason.empty())
     invalid_reason = "it does not read as an expression (a name, a number or an @function, nested 256 deep at most)";

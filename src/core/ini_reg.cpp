@@ -108,7 +108,6 @@ void RegistryFile::Remember(IniFile ini) {
   snapshot_ = std::make_shared<const Snapshot>(Snapshot{std::move(ini), true, {}});
 }
 
-bool RegistryUnreadable(const std::string& path) { return !ReadRegistry(path).readable; }
 
 namespace {
 

@@ -19,10 +19,6 @@ namespace sm {
 // $XDG_CONFIG_HOME/stallminder/registry.ini, else ~/.config/stallminder/registry.ini.
 std::string DefaultRegistryPath();
 
-// True when registry.ini is there but cannot be read; such a file is never
-// written, and reads answer their defaults.
-bool RegistryUnreadable(const std::string& path);
-
 // The settings file as last read. A program's TIniRegs share one, so the
 // file is parsed once and again only when it changed on disk (another file
 // identity: device, inode, size, modification time; every write of ours

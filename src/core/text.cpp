@@ -93,6 +93,15 @@ std::vector<std::string> SplitText(std::string_view text, char separator) {
   return items;
 }
 
+std::string JoinText(const std::vector<std::string>& items, std::string_view separator) {
+  std::string out;
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) out += separator;
+    out += items[i];
+  }
+  return out;
+}
+
 std::string BracketContent(std::string_view text, bool square) {
   auto [open, close] = Brackets(square);
   size_t a = text.find(open), b = text.find(close);

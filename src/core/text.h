@@ -30,6 +30,8 @@ std::string QuoteIfNeeded(std::string_view text);
 // Plain split at every separator; one leading separator is dropped, empty
 // items stay, the text after the last separator is always an item.
 std::vector<std::string> SplitText(std::string_view text, char separator);
+// The items as they are, the separator between each (no quoting).
+std::string JoinText(const std::vector<std::string>& items, std::string_view separator);
 // Content between the first opening and first closing bracket ("[" "]" when
 // square, else "(" ")"), or empty when they are missing or out of order.
 std::string BracketContent(std::string_view text, bool square);

@@ -40,12 +40,6 @@ std::vector<std::string> ListOf(const std::string& text) {
   return items;
 }
 
-std::string JoinList(const std::vector<std::string>& items) {
-  std::string out;
-  for (const std::string& item : items) out += (out.empty() ? "" : ",") + item;
-  return out;
-}
-
 // The airspace section marked as generated, or empty; `any` tells whether
 // the site has an airspace at all.
 std::string GeneratedAirspace(const IniFile& ini, bool& any) {
@@ -96,7 +90,7 @@ std::vector<Pane> PanesFor(const std::vector<const SeriesDescription*>& series) 
 
 std::string PaneParameters(const Pane& p, int height) {
   auto title = [](const SeriesDescription* s) { return ListSafe(s->name); };
-  std::string left, right = "NoTitle", right_units;
+  std::string left, right = "NoTitle";
   if (p.by_axes) {
     left = title(p.series[0]);
     if (p.series.size() > 1) right = title(p.series[1]);
@@ -104,7 +98,7 @@ std::string PaneParameters(const Pane& p, int height) {
     // Several lines of one unit: the legend names them, the axis its unit.
     left = p.series.size() == 1 ? title(p.series[0]) : "NoTitle";
   }
-  return left + "," + p.units + "," + right + "," + right_units + "," + std::to_string(height);
+  return left + "," + p.units + "," + right + ",," + std::to_string(height);
 }
 
 int ViewNumber(const std::string& view) {
@@ -130,7 +124,7 @@ void AddPanes(IniFile& ini, const std::string& airspace, const std::vector<Pane>
     std::vector<std::string> names;
     for (const SeriesDescription* s : pane.series) names.push_back(s->name);
     const std::string key = "Pane" + std::to_string(ini.Keys(view).size() + 1);
-    ini.WriteString(view, key, PaneParameters(pane, 100) + "(" + JoinList(names) + ")");
+    ini.WriteString(view, key, PaneParameters(pane, 100) + "(" + JoinText(names, ",") + ")");
     if (std::find(touched.begin(), touched.end(), view) == touched.end()) touched.push_back(view);
   }
   // Every pane of a view gets an equal share of its height.
@@ -143,10 +137,10 @@ void AddPanes(IniFile& ini, const std::string& airspace, const std::vector<Pane>
       std::vector<std::string> fields = SplitText(value.substr(0, open), ',');
       if (fields.size() < 5) continue;  // a pane the user wrote some other way
       fields[4] = height;
-      ini.WriteString(v, key, JoinList(fields) + value.substr(open));
+      ini.WriteString(v, key, JoinText(fields, ",") + value.substr(open));
     }
   }
-  ini.WriteString(airspace, "Charts", JoinList(views));
+  ini.WriteString(airspace, "Charts", JoinText(views, ","));
 }
 
 }  // namespace
@@ -203,7 +197,7 @@ ImportedAirspaceChange UpdateImportedAirspace(IniFile& ini, const std::string& s
     ini.WriteString(kAirspaces, "A" + std::to_string(number), airspace);
     ini.WriteBool(airspace, kGeneratedKey, true);
   }
-  ini.WriteString(airspace, "ReportCols", JoinList(columns));
+  ini.WriteString(airspace, "ReportCols", JoinText(columns, ","));
   for (const SeriesDescription* s : new_columns)
     if (!ini.ValueExists(kReportColumns, s->name))
       ini.WriteString(kReportColumns, s->name,

@@ -48,13 +48,6 @@ std::string PaneBlock(const TGraphObject& graph, const TMyChart& pane) {
   return text;
 }
 
-// Fields as they are, a comma between each.
-std::string JoinFields(const std::vector<std::string>& fields) {
-  std::string line;
-  for (size_t i = 0; i < fields.size(); ++i) line += (i == 0 ? "" : ",") + fields[i];
-  return line;
-}
-
 // One line per series: what the whole range of points says about it.
 std::string StatsTable(const TGraphObject& graph) {
   std::string text = "pane,series,mean,min,min_time,max,max_time,logged_share\n";
@@ -69,7 +62,7 @@ std::string StatsTable(const TGraphObject& graph) {
       else
         fields.insert(fields.end(), 5, "");
       fields.push_back(number(stats.LoggedShare()));
-      text += JoinFields(fields) + "\n";
+      text += JoinText(fields, ",") + "\n";
     }
   return text;
 }

@@ -47,12 +47,6 @@ CsvLayoutOptions LayoutOptions(const Arguments& a) {
   return layout;
 }
 
-std::string JoinWords(const std::vector<std::string>& words) {
-  std::string out;
-  for (const std::string& w : words) out += (out.empty() ? "" : ", ") + w;
-  return out;
-}
-
 int Run(const std::vector<std::string>& args) {
   Arguments a(args, {"procid", "utc-offset", "kind", "time-column", "date-column", "date-format", "delimiter",
                      "decimal", "skip", "time-zone"});
@@ -77,10 +71,10 @@ int Run(const std::vector<std::string>& args) {
   for (const std::string& note : result.Notes()) std::fprintf(stderr, "%s\n", note.c_str());
   if (!result.airspace.airspace.empty())
     std::fprintf(stderr, "airspace %s: report columns and chart lines for %s\n", result.airspace.airspace.c_str(),
-                 JoinWords(result.airspace.added).c_str());
+                 JoinText(result.airspace.added, ", ").c_str());
   if (!result.airspace.not_shown.empty())
     std::fprintf(stderr, "left out of the airspace (a name expressions cannot read, or past %zu columns): %s\n",
-                 kMaxGeneratedColumns, JoinWords(result.airspace.not_shown).c_str());
+                 kMaxGeneratedColumns, JoinText(result.airspace.not_shown, ", ").c_str());
   return 0;
 }
 
