@@ -1,5 +1,6 @@
 #include "app/text_window.h"
 #include "app/main_window.h"
+#include "app/site_arrivals_view.h"
 #include "app/welcome_page.h"
 
 #include <QAbstractEventDispatcher>
@@ -289,7 +290,10 @@ void MainWindow::CreatePages() {
   auto* news = new QLabel("Stallminder News Not Available", TabSite);
   news->setAlignment(Qt::AlignCenter);
   news->setFrameShape(QFrame::StyledPanel);
-  site_layout->addWidget(news, 1);
+  news->setMinimumHeight(news->sizeHint().height() * 3);
+  site_layout->addWidget(news);
+  arrivals_ = new SiteArrivalsView(TabSite);
+  site_layout->addWidget(arrivals_, 1);
   PageControl1->addTab(TabSite, "Site");
 
   area_ = new AirspaceArea(client);

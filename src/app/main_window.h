@@ -47,6 +47,7 @@ class ReportGridView;
 class TAirspace;
 class TBatch;
 class WelcomePage;
+class SiteArrivalsView;
 class TView;
 
 
@@ -128,6 +129,7 @@ class MainWindow : public QMainWindow, public SitePage, public StatusDisplay, pu
   // The first start's page: shown while no site is open and none of the
   // registered sites can be (main_window_welcome.cpp).
   WelcomePage* welcome_page() const { return welcome_; }
+  SiteArrivalsView* site_arrivals() const { return arrivals_; }
   void OpenDemoFarm();
   void WelcomeDownload();
 
@@ -215,6 +217,8 @@ class MainWindow : public QMainWindow, public SitePage, public StatusDisplay, pu
   void PageChange(bool by_user);
   void AirspacePageChange(bool by_user);
   void ShowReport();
+  // Fills the site page's list of when each airspace last logged.
+  void ShowSiteArrivals();
   void RefillGrid();
   void CellSelected(int row, int column);
   void ShowDateRange(TDateTime start, TDateTime end);
@@ -242,6 +246,7 @@ class MainWindow : public QMainWindow, public SitePage, public StatusDisplay, pu
   QWidget* TabSite = nullptr;
   QLabel* SM3Label = nullptr;
   WelcomePage* welcome_ = nullptr;
+  SiteArrivalsView* arrivals_ = nullptr;
   QLabel* lblSiteName = nullptr;
   QLabel* lblStarts = nullptr;
   QLabel* lblEnds = nullptr;

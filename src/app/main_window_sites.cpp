@@ -3,14 +3,17 @@
 #include <QTabWidget>
 #include <algorithm>
 
+#include "airspace/airspace_last_records.h"
 #include "airspace/report.h"
 #include "app/airspace_area.h"
 #include "app/airspace_commands.h"
 #include "app/main_window.h"
+#include "app/site_arrivals_view.h"
 #include "core/text.h"
 #include "core/default_template.h"
 #include "core/files.h"
 #include "core/ini_file.h"
+#include "download/download_state.h"
 #include "download/http_client.h"
 #include "site/site_list.h"
 
@@ -203,6 +206,7 @@ void MainWindow::PageChange(bool by_user) {
       area_->hide();
       ctx_.log_location.airspace.clear();
       SetStatus({.message = "", .left = "", .right = "", .date = ""});  // the site page has no values to read
+      ShowSiteArrivals();
     }
     LayoutReportGrid();
   }
@@ -214,6 +218,30 @@ void MainWindow::PageChange(bool by_user) {
       ShowReportPage();
   }
   if (by_user && page >= 0) ctx_.stored_status.airspace = PageControl1->tabText(page).toStdString();
+}
+
+void MainWindow::ShowSiteArrivals() {
+  const TDateTime now = ctx_.clock.Now();
+  QString download = "No download has brought data to this site";
+  if (const std::optional<TDateTime> utc = LastDownloadUtc(site_->folder)) {
+    const TDateTime local = *utc + (now - ctx_.clock.NowUtc());
+    download = QString::fromStdString("Data last downloaded " + DisplayDateTime(ctx_, local) + " (" +
+                                      DaysAgoText(local, now) + ")");
+  }
+  std::vector<SiteArrivalsView::Row> rows;
+  for (const AirspaceLastRecord& a : AirspaceLastRecords(*site_)) {
+    SiteArrivalsView::Row row{QString::fromStdString(a.airspace), "", ""};
+    if (!a.reads_series) {
+      row.last_record = "reads no logged series";
+    } else if (a.last_record == 0) {
+      row.last_record = QString("nothing in the last %1 days of data").arg(kLastRecordLookBackDays);
+    } else {
+      row.last_record = QString::fromStdString(DisplayDateTime(ctx_, a.last_record));
+      row.age = QString::fromStdString(DaysAgoText(a.last_record, now));
+    }
+    rows.push_back(row);
+  }
+  arrivals_->Show(download, rows);
 }
 
 void MainWindow::ShowReport() {

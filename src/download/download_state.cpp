@@ -1,5 +1,7 @@
 #include "download/download_state.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -25,6 +27,12 @@ bool ReadWhole(const std::string& word, bool& whole) {
 std::string Word(bool whole) { return whole ? "whole" : "pending"; }
 
 }  // namespace
+
+std::optional<TDateTime> LastDownloadUtc(const std::string& site_folder) {
+  struct stat st {};
+  if (::stat(JoinPath(site_folder, kDownloadStateFile).c_str(), &st) != 0) return std::nullopt;
+  return FromUnixSeconds(static_cast<double>(st.st_mtim.tv_sec) + st.st_mtim.tv_nsec / 1e9);
+}
 
 FileStamp StampOf(int64_t size, TDateTime modified, bool dated) {
   if (!dated) return {};

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "core/datetime.h"
@@ -55,6 +56,10 @@ class DownloadState {
  private:
   bool existed_ = false;
 };
+
+// When a download last brought files into the site folder, in UTC: when its
+// state was last written. None when no download ever did.
+std::optional<TDateTime> LastDownloadUtc(const std::string& site_folder);
 
 FileStamp StampOf(int64_t size, TDateTime modified, bool dated);
 

@@ -15,6 +15,8 @@ void MakeSubfolder(const std::string& folder) {
   if (!CreateDirectoryOneLevel(folder)) throw std::runtime_error("Cannot create folder " + folder);
 }
 
+}  // namespace
+
 std::string DisplayDateTime(AppContext& ctx, TDateTime value) {
   ctx.formats.RestoreLocaleFormats(false, ctx.startup.iso_formatting);
   const FormatSettings& fs = ctx.formats.Current();
@@ -22,8 +24,6 @@ std::string DisplayDateTime(AppContext& ctx, TDateTime value) {
   ctx.formats.UseFixedFormats();
   return text;
 }
-
-}  // namespace
 
 double ComputeDisplayTimeOffset(bool use_log_time, int gmt_offset_hours) {
   if (use_log_time) return 0;

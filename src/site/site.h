@@ -26,6 +26,9 @@ class SitePage {
   virtual void ShowPageArea() = 0;
 };
 
+// A date and time in the user's short formats, as the site page shows them.
+std::string DisplayDateTime(AppContext& ctx, TDateTime value);
+
 // The display-time offset as a day fraction: 0 when logger time is shown,
 // else the GMT offset. Throws for 24 hours or more either way.
 double ComputeDisplayTimeOffset(bool use_log_time, int gmt_offset_hours);
