@@ -285,6 +285,7 @@ void MainWindow::CreatePages() {
   data_layout->addWidget(lblStarts = new QLabel(data), 0, 1);
   data_layout->addWidget(new QLabel("Ends", data), 1, 0);
   data_layout->addWidget(lblEnds = new QLabel(data), 1, 1);
+  lblEnds->setObjectName("lblEnds");
   data_layout->setColumnStretch(1, 1);
   site_layout->addWidget(data);
   auto* news = new QLabel("Stallminder News Not Available", TabSite);

@@ -20,8 +20,11 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QUuid>
+#include <chrono>
 #include <cmath>
+#include <filesystem>
 
 #include "airspace/airspace.h"
 #include "app/airspace_area.h"
@@ -29,6 +32,7 @@
 #include "app/qt_dates.h"
 #include "app/report_grid.h"
 #include "app/single_instance.h"
+#include "app/site_arrivals_view.h"
 #include "core/files.h"
 #include "core/text.h"
 #include "window_fixture.h"
@@ -207,6 +211,41 @@ TEST(MainWindow, PagesStepWithTheKeyboardAndMenusStartAtTheirFirstItem) {
     if (!first && a->isVisible() && a->isEnabled() && !a->isSeparator()) first = a;
   EXPECT_EQ(popup->activeAction(), first);
   popup->close();
+}
+
+// The site page says on arrival when each airspace last logged and when a
+// download last brought data.
+TEST(MainWindow, TheSitePageDatesEachAirspaceAndTheLastDownload) {
+  WindowFixture f;
+  MainWindow& w = f.window();
+  w.page_area()->setCurrentIndex(0);
+  const SiteArrivalsView& arrivals = *w.site_arrivals();
+  EXPECT_EQ(arrivals.download_line()->text(), "No download has brought data to this site");
+  const QTreeWidget& list = *arrivals.list();
+  ASSERT_EQ(list.topLevelItemCount(), 3);
+  // Every demonstration series logs to the end: each airspace's last record
+  // is the site's, the midnight closing 30 June, on the clock's day.
+  const QString ends = w.findChild<QLabel*>("lblEnds")->text();
+  ASSERT_EQ(ends.toStdString(), DisplayDateTime(f.ctx(), EncodeDate(2026, 7, 1)));
+  const char* names[] = {"House 1", "House 2", "Nursery"};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(names[i]);
+    EXPECT_EQ(list.topLevelItem(i)->text(0), names[i]);
+    EXPECT_EQ(list.topLevelItem(i)->text(1), ends);
+    EXPECT_EQ(list.topLevelItem(i)->text(2), "today");
+  }
+
+  // A download run three days before the clock wrote the state file.
+  const std::string state = f.site_dir + "/smdlstate.dat";
+  WriteFileAtomically(state, "Stallminder download state 1\n");
+  std::filesystem::last_write_time(
+      state, std::filesystem::file_time_type::clock::from_sys(std::chrono::sys_seconds(std::chrono::seconds(
+                 static_cast<long long>(ToUnixSeconds(EncodeDateTime(2026, 6, 28, 9, 30, 0)))))));
+  w.page_area()->setCurrentIndex(1);
+  w.page_area()->setCurrentIndex(0);
+  EXPECT_EQ(arrivals.download_line()->text().toStdString(),
+            "Data last downloaded " + DisplayDateTime(f.ctx(), EncodeDateTime(2026, 6, 28, 9, 30, 0)) +
+                " (3 days ago)");
 }
 
 // A hint shows in the message field and goes again with the old message
