@@ -294,7 +294,8 @@ void MainWindow::CreatePages() {
   news->setMinimumHeight(news->sizeHint().height() * 3);
   site_layout->addWidget(news);
   arrivals_ = new SiteArrivalsView(TabSite);
-  site_layout->addWidget(arrivals_, 1);
+  site_layout->addWidget(arrivals_);
+  site_layout->addStretch(1);
   PageControl1->addTab(TabSite, "Site");
 
   area_ = new AirspaceArea(client);

@@ -22,12 +22,18 @@ SiteArrivalsView::SiteArrivalsView(QWidget* parent) : QGroupBox(" Airspaces  ", 
   list_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
   list_->header()->setStretchLastSection(true);
   layout->addWidget(list_);
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
 }
 
 void SiteArrivalsView::Show(const QString& download_line, const std::vector<Row>& rows) {
   download_->setText(download_line);
   list_->clear();
   for (const Row& row : rows) new QTreeWidgetItem(list_, {row.airspace, row.last_record, row.age});
+  // As tall as its rows, so no empty box stands below a short list.
+  int height = list_->header()->sizeHint().height() + 2 * list_->frameWidth();
+  for (int i = 0; i < list_->topLevelItemCount(); ++i)
+    height += list_->sizeHintForIndex(list_->model()->index(i, 0)).height();
+  list_->setFixedHeight(height);
 }
 
 }  // namespace sm
