@@ -164,7 +164,10 @@ ChartPane::ChartPane(TMyChart& model, const TChartView& view, QWidget* parent)
   setPlottingHint(QCP::phFastPolylines, true);
   setContextMenuPolicy(Qt::NoContextMenu);
   // The decorations share the plot's buffer (they change with the plot or
-  // on a click); only the cross-hair, moving with the pointer, has its own.
+  // on a click; a buffer of their own costs a clear and a blend of the
+  // whole pane on every replot); only the cross-hair, moving with the
+  // pointer, has its own.
+  layer("overlay")->setMode(QCPLayer::lmLogical);
   addLayer("crosshair", layer("overlay"), QCustomPlot::limAbove);
   cross_hair_layer_ = layer("crosshair");
   cross_hair_layer_->setMode(QCPLayer::lmBuffered);
