@@ -121,5 +121,35 @@ TEST_F(OverviewTest, AnUnreadableModelFileIsSaidForItsAirspace) {
                                               ":1: the header must begin with Date; no model data loaded|"});
 }
 
+// Sites are worked on two at a time, yet given in registry order; a
+// progress answer of false stops the run after the site just given, and
+// what opening a site would have said goes to the notes, not lost.
+TEST_F(OverviewTest, StopsWhenProgressSaysSoAndKeepsWhatSitesWouldHaveSaid) {
+  auto flat = [](const std::string&, TDateTime) { return "20"; };
+  home.Write("sites/smt.dat", "");  // a template without the column
+  for (const std::string name : {"A", "B", "C", "D"}) {
+    MakeSite(name, EncodeDate(2026, 12, 1), 2, {"T1"}, flat);
+    home.Write("sites/" + name + "/site.ini", "[Site]\r\nProcID=" + name +
+                                                  "\r\n[Airspaces]\r\nA1=House\r\n[House]\r\nReportCols=Ghost\r\n");
+    RegisterSite(ctx, home / ("sites/" + name));
+  }
+  std::vector<std::string> stale(4);
+  for (size_t i = 0; i < stale.size(); ++i) stale[i] = std::string(1, char('A' + i)) + "||stale||2026-12-02 23:45|";
+  EXPECT_EQ(Lines(), stale);
+
+  std::vector<std::pair<size_t, size_t>> told;
+  OverviewOptions options;
+  options.progress = [&](size_t done, size_t total) {
+    told.emplace_back(done, total);
+    return done < 2;
+  };
+  OverviewRun run(ctx, options);
+  std::vector<std::string> sites;
+  EXPECT_FALSE(run.Run([&](const Finding& f) { sites.push_back(f.site); }));
+  EXPECT_EQ(sites, (std::vector<std::string>{"A", "B"}));
+  EXPECT_EQ(told, (std::vector<std::pair<size_t, size_t>>{{1, 4}, {2, 4}}));
+  EXPECT_EQ(run.Notes(), (std::vector<std::string>{"Cannot find report column Ghost", "Cannot find report column Ghost"}));
+}
+
 }  // namespace
 }  // namespace sm
