@@ -5,10 +5,10 @@
 
 #include "core/files.h"
 #include "core/formats.h"
-#include "logdata/csv_import.h"
 #include "overview/overview.h"
 #include "site/site_registration.h"
 #include "site_fixture.h"
+#include "support/csv_site.h"
 
 namespace sm {
 namespace {
@@ -16,24 +16,9 @@ namespace {
 // The clock reads 2026-12-11 08:00.
 class OverviewTest : public test::SiteFixture, public ::testing::Test {
  protected:
-  // Quarter-hourly records from `first` for `days` days; `value(series,
-  // time)` gives each cell, "" for none.
   std::string MakeSite(const std::string& name, TDateTime first, int days, const std::vector<std::string>& series,
                        const std::function<std::string(const std::string&, TDateTime)>& value) {
-    std::string csv = "DATE,TIME";
-    for (const auto& s : series) csv += "," + s;
-    csv += "\r\n";
-    for (int q = 0; q < days * 96; ++q) {
-      const TDateTime t = first + q / 96.0;
-      std::string cells;
-      for (const auto& s : series) cells += "," + value(s, t);
-      csv += FormatDateTime("yyyy-mm-dd,hh:nn", t, FixedFormats()) + cells + "\r\n";
-    }
-    const std::string folder = home / ("sites/" + name);
-    CsvImportOptions options;
-    options.proc_id = name;
-    ImportCsvFile(home.Write(name + ".csv", csv), folder, options);
-    return folder;
+    return test::MakeCsvSite(home, name, first, days, series, value);
   }
 
   std::vector<std::string> Lines(const OverviewOptions& options = {}) {
