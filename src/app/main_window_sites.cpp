@@ -172,6 +172,7 @@ void MainWindow::ReleaseSite() {
 
 void MainWindow::ReleaseAll() {
   busy_ = true;
+  overview_->Stop();
   ReleaseSite();
   QSignalBlocker block(SitesCombo);
   SitesCombo->clear();

@@ -1,5 +1,6 @@
 #include "overview/silent_series.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -45,11 +46,23 @@ std::vector<SilentSeries> FindSilentSeries(TSite& site) {
   const size_t width = static_cast<size_t>(mgr->Width());
   const TDateTime first = mgr->Start(), end = mgr->End();
   if (end < first) return silent;
-  // Quarter hours over the whole span find each series' last quarter with
-  // a record; the silent ones are then placed to the minute within it.
-  std::vector<bool> all(width, true);
-  std::vector<TDateTime> quarter = LastRowsWithRecord(*mgr, first, kQuarter, RowsCovering(first, end, kQuarter), all);
+  // Quarter hours from the first record find each series' last quarter
+  // with a record; the silent ones are then placed to the minute within it.
+  // Rows stand on the same quarter-hour grid wherever they start, so most
+  // series are settled by the quarters of the last day alone; only those
+  // without a record there are looked for over the whole span.
   const TDateTime since = end - 1.0;
+  const long long skipped = std::max(0LL, RowsCovering(first, since, kQuarter) - 2);
+  const TDateTime recent = first + static_cast<double>(skipped) * kQuarter / 86400.0;
+  std::vector<bool> all(width, true);
+  std::vector<TDateTime> quarter = LastRowsWithRecord(*mgr, recent, kQuarter, RowsCovering(recent, end, kQuarter), all);
+  std::vector<bool> unsettled(width, false);
+  for (size_t s = 0; s < width; ++s) unsettled[s] = quarter[s] == 0;
+  if (skipped > 0 && std::find(unsettled.begin(), unsettled.end(), true) != unsettled.end()) {
+    std::vector<TDateTime> older = LastRowsWithRecord(*mgr, first, kQuarter, RowsCovering(first, end, kQuarter), unsettled);
+    for (size_t s = 0; s < width; ++s)
+      if (unsettled[s]) quarter[s] = older[s];
+  }
   std::vector<bool> quiet(width, false);
   for (size_t s = 0; s < width; ++s)
     quiet[s] = quarter[s] != 0 && ToLogMillis(quarter[s]) <= ToLogMillis(since) + kQuarter * 1000LL;

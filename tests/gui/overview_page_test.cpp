@@ -102,6 +102,16 @@ TEST(OverviewPageTest, ListsFindingsBySiteInTheReportsColoursAndOpensTheReportOf
   EXPECT_EQ(w.site(), nullptr);
   EXPECT_EQ(w.sites_combo()->currentIndex(), 0);
   EXPECT_EQ(tree.topLevelItemCount(), 2);
+
+  // A silent line opens the site's first airspace on the three days
+  // around its last record: 2026-06-28 up to 07-01.
+  const QRect silent = tree.visualItemRect(farm->child(0));
+  QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, silent.center());
+  QTest::mouseDClick(tree.viewport(), Qt::LeftButton, {}, silent.center());
+  ASSERT_NE(w.current_airspace(), nullptr);
+  EXPECT_EQ(w.current_airspace()->name, "House");
+  EXPECT_EQ(f.ctx().stored_status.view_end, EncodeDate(2026, 7, 1));
+  EXPECT_EQ(f.ctx().stored_status.view_days, 3);
 }
 
 // After a run that went well the download window's last line offers the
