@@ -1,14 +1,17 @@
 // The overview over N demonstration sites of 3 airspaces, about 20 report
 // columns and 40 days each, registered in a home of their own in the
 // temporary folder (made once, kept for later runs). Times the whole
-// overview with both workers; the counters give the processor time per
-// site and the findings, and the peak resident memory of the process so far.
+// overview with one worker and with two: wall time, and as CPU the
+// processor time of the whole process; the counters give the findings and
+// the peak resident memory of the process so far.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "bench_home.h"
 #include "bench_sites.h"
 #include "core/files.h"
 #include "core/startup.h"
@@ -28,16 +31,6 @@ std::string SiteName(int i) {
   return name;
 }
 
-Environment HomeOf(const std::filesystem::path& home) {
-  Environment env;
-  env.registry_path = (home / "registry.ini").string();
-  env.data_home = (home / "share").string();
-  env.desktop_folder = (home / "Desktop").string();
-  env.temp_folder = home.string();
-  env.program_folder = (home / "bin/").string();
-  return env;
-}
-
 // A home with `sites` demonstration sites registered; generated only once.
 std::filesystem::path EnsureHome(int sites) {
   const std::filesystem::path home =
@@ -46,7 +39,7 @@ std::filesystem::path EnsureHome(int sites) {
   std::filesystem::remove_all(home);
   bench::NullUi ui;
   FixedClock clock(kEndDay + 1.25);
-  AppContext ctx(ui, clock, HomeOf(home));
+  AppContext ctx(ui, clock, bench::HomeEnvironment(home));
   StartProgramState(ctx, FixedFormats(), ProgramRole::Tool);
   for (int i = 1; i <= sites; ++i) {
     demo::DemoOptions o;
@@ -75,7 +68,7 @@ void BM_Overview(benchmark::State& state) {
   const std::filesystem::path home = EnsureHome(sites);
   bench::NullUi ui;
   FixedClock clock(kEndDay + 1.25);
-  AppContext ctx(ui, clock, HomeOf(home));
+  AppContext ctx(ui, clock, bench::HomeEnvironment(home));
   StartProgramState(ctx, FixedFormats(), ProgramRole::Tool);
   OverviewOptions options;
   options.workers = static_cast<int>(state.range(1));
