@@ -11,9 +11,12 @@
 namespace sm {
 
 // Answers every question with its default and keeps what would have been
-// told, for the program's thread to log afterwards.
+// told, for the program's thread to log afterwards: the first kMaxNotes
+// since the last TakeNotes, then how many more there were.
 class NoteUiHost : public UiHost {
  public:
+  static constexpr size_t kMaxNotes = 100;
+
   void ShowStatus(const std::string&) override {}
   void ShowProgress(int, int) override {}
   void SetBusy(bool) override {}
@@ -30,7 +33,10 @@ class NoteUiHost : public UiHost {
   std::vector<std::string> TakeNotes();
 
  private:
+  void Note(const std::string& text);
+
   std::vector<std::string> notes_;
+  size_t dropped_ = 0;
 };
 
 // Made on the program's thread from its context: the settings that opening

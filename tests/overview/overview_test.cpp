@@ -136,5 +136,22 @@ TEST_F(OverviewTest, StopsWhenProgressSaysSoAndKeepsWhatSitesWouldHaveSaid) {
   EXPECT_EQ(run.Notes(), (std::vector<std::string>{"Cannot find report column Ghost", "Cannot find report column Ghost"}));
 }
 
+// What one site would say is kept up to a bound, then counted.
+TEST_F(OverviewTest, ASiteThatWouldSayMuchKeepsTheFirstHundredNotes) {
+  home.Write("sites/smt.dat", "");  // a template without the columns
+  MakeSite("Farm", EncodeDate(2026, 12, 8), 3, {"T1"}, [](const std::string&, TDateTime) { return "20"; });
+  std::string columns;
+  for (int i = 0; i < 130; ++i) columns += (i ? ",G" : "G") + std::to_string(i);
+  home.Write("sites/Farm/site.ini",
+             "[Site]\r\nProcID=Farm\r\n[Airspaces]\r\nA1=House\r\n[House]\r\nReportCols=" + columns + "\r\n");
+  RegisterSite(ctx, home / "sites/Farm");
+  OverviewRun run(ctx, {});
+  EXPECT_TRUE(run.Run([](const Finding&) {}));
+  ASSERT_EQ(run.Notes().size(), 101u);
+  EXPECT_EQ(run.Notes().front(), "Cannot find report column G0");
+  EXPECT_EQ(run.Notes()[99], "Cannot find report column G99");
+  EXPECT_EQ(run.Notes().back(), "30 more messages not kept");
+}
+
 }  // namespace
 }  // namespace sm
