@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "app/main_window.h"
+#include "bench_home.h"
 #include "plot/chart_frame.h"
 #include "app/qt_ui_host.h"
 #include "core/startup.h"
@@ -57,12 +58,7 @@ void BM_IdleWindow(benchmark::State& state) {
   o.days = 45;
   o.end_day = 46200;
   demo::GenerateDemoSite(o);
-  Environment env;
-  env.registry_path = (home / "registry.ini").string();
-  env.data_home = (home / "share").string();
-  env.desktop_folder = (home / "Desktop").string();
-  env.temp_folder = home.string();
-  env.program_folder = (home / "bin/").string();
+  const Environment env = bench::HomeEnvironment(home);
 
   QtUiHost ui;
   ui.SetUnattended(true);

@@ -60,6 +60,8 @@ TDownloadForm::TDownloadForm(QWidget* parent, bool http_diagnostics) : QDialog(p
   lblHTTP = new QLabel(this);
   lblHTTP->setVisible(http_diagnostics);
   CancelBtn = new QPushButton("Cancel", this);
+  OverviewBtn = new QPushButton("Overview", this);
+  OverviewBtn->hide();
   lblSpots = new SpotStrip(this);
   StatusBar1 = new QStatusBar(this);
   StatusBar1->setSizeGripEnabled(false);
@@ -81,6 +83,7 @@ TDownloadForm::TDownloadForm(QWidget* parent, bool http_diagnostics) : QDialog(p
   labels->addWidget(SiteLbl);
   labels->addWidget(lblHTTP);
   top->addLayout(labels, 1);
+  top->addWidget(OverviewBtn, 0, Qt::AlignTop);
   top->addWidget(CancelBtn, 0, Qt::AlignTop);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top);
@@ -95,12 +98,19 @@ TDownloadForm::TDownloadForm(QWidget* parent, bool http_diagnostics) : QDialog(p
   connect(&Timer1, &QTimer::timeout, this, [this] { ShowElapsed(); });
   connect(&Timer2, &QTimer::timeout, this, [this] { lblSpots->Advance(transferring_); });
   connect(CancelBtn, &QPushButton::clicked, this, [this] { CancelBtnClick(); });
+  connect(OverviewBtn, &QPushButton::clicked, this, [this] {
+    overview_taken_ = true;
+    accept();
+  });
 }
 
 bool TDownloadForm::Execute(const std::function<std::string()>& run, const std::function<void()>& cancel) {
   cancel_ = cancel;
   cancelled_ = false;
   failed_ = false;
+  offering_ = false;
+  overview_taken_ = false;
+  OverviewBtn->hide();
   CancelBtn->setText("Cancel");
   SiteLbl->clear();
   lblHTTP->clear();
@@ -118,7 +128,9 @@ bool TDownloadForm::Execute(const std::function<std::string()>& run, const std::
       failure = "unknown error";
     }
     StopTimers();
-    if (failure.empty())
+    if (failure.empty() && !offer_.empty() && !cancelled_)
+      ShowOffer();
+    else if (failure.empty())
       accept();
     else
       ShowFailure(failure);
@@ -139,8 +151,17 @@ void TDownloadForm::ShowFailure(const std::string& reason) {
   adjustSize();
 }
 
+void TDownloadForm::ShowOffer() {
+  offering_ = true;
+  SiteLbl->setText(QString::fromStdString(offer_));
+  ProgressBar1->setVisible(false);
+  OverviewBtn->show();
+  OverviewBtn->setDefault(true);
+  CancelBtn->setText("Close");
+}
+
 void TDownloadForm::CancelBtnClick() {
-  if (failed_) {
+  if (failed_ || offering_) {
     accept();
     return;
   }

@@ -50,6 +50,11 @@ class TDownloadForm : public QDialog, public DownloadView {
   // the window, whose Cancel becomes Close. True when the run went well.
   bool Execute(const std::function<std::string()>& run, const std::function<void()>& cancel);
 
+  // After a run that goes well the window stays, `line` its last line,
+  // with a button that closes it for the overview; none: it closes itself.
+  void OfferOverview(const std::string& line) { offer_ = line; }
+  bool overview_taken() const { return overview_taken_; }
+
   // DownloadView.
   void ShowMessage(const std::string& text) override;
   void ShowStatus(const std::string& text) override;
@@ -66,6 +71,7 @@ class TDownloadForm : public QDialog, public DownloadView {
   QLabel* lblHTTP = nullptr;
   QProgressBar* ProgressBar1 = nullptr;
   QPushButton* CancelBtn = nullptr;
+  QPushButton* OverviewBtn = nullptr;
   SpotStrip* lblSpots = nullptr;
   QStatusBar* StatusBar1 = nullptr;
   QLabel* StatusPanel0 = nullptr;
@@ -76,12 +82,16 @@ class TDownloadForm : public QDialog, public DownloadView {
   void CancelBtnClick();
   void ShowElapsed();
   void ShowFailure(const std::string& reason);
+  void ShowOffer();
 
   std::function<void()> cancel_;
   QElapsedTimer timer_start_;
   bool transferring_ = false;
   bool cancelled_ = false;
   bool failed_ = false;
+  std::string offer_;
+  bool offering_ = false;
+  bool overview_taken_ = false;
 };
 
 }  // namespace sm

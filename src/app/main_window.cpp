@@ -33,6 +33,7 @@
 #include "app/export_dialog.h"
 #include "app/help_window.h"
 #include "app/import_csv_dialog.h"
+#include "app/overview_page.h"
 #include "app/icons.h"
 #include "app/number_draw_window.h"
 #include "app/qt_dates.h"
@@ -65,6 +66,7 @@ constexpr ActionSpec kActions[] = {
     {"I2S", "I&2S", "Show the number draw (I2S)"}, {"About", "&About..."}, {"SetBatchStart", "Set Batch Start ..."},
     {"ModelData", "Model Data..."}, {"ShowModelData", "Show Model Data..."}, {"SaveAsModel", "Save As Model..."},
     {"PopupDelete", "Delete"}, {"PopupUpdate", "Update"}, {"ToReport", "ToReport"},
+    {"Overview", "&Overview", "What needs attention on every site"},
 };
 
 
@@ -173,6 +175,7 @@ void MainWindow::CreateActions() {
     ctx_.ui.StartProgram(ctx_.folders.program + "csved.exe", {site_ ? site_->folder : std::string()});
   });
   on("About", [this] { AboutCommand(); });
+  on("Overview", [this] { ShowOverview(); });
 }
 
 void MainWindow::CreateMenus() {
@@ -190,6 +193,7 @@ void MainWindow::CreateMenus() {
   add(SiteMenu, {"RestoreDefaults", "EditSiteIni", "RunNodax"});
   AirspaceMenu = menuBar()->addMenu("&Airspace");
   add(AirspaceMenu, {"SaveData", "-", "DefineBatch", "UpdateBatch", "DeleteBatch", "-", "ShowBatches", "Properties"});
+  add(menuBar()->addMenu("&View"), {"Overview"});
   add(menuBar()->addMenu("&Tools"), {"CsvEditor", "ResetToolbars"});
   add(menuBar()->addMenu("&Help"), {"HelpContents", "HelpIndex", "-", "I2S", "About"});
   GridPopup = new QMenu(this);
@@ -266,6 +270,9 @@ void MainWindow::CreatePages() {
                              client);
   layout->addWidget(welcome_);
   welcome_->hide();
+  overview_ = new OverviewPage(ctx_, [this](const Finding& f) { OpenFinding(f); }, client);
+  layout->addWidget(overview_);
+  overview_->hide();
   PageControl1 = new QTabWidget(client);
   PageControl1->setObjectName("PageControl1");
   layout->addWidget(PageControl1);

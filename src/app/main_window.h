@@ -12,6 +12,7 @@
 
 #include "plot/chart_frame.h"
 #include "app/qt_ui_host.h"
+#include "overview/finding.h"
 #include "plot/status_update.h"
 #include "site/reg_site.h"
 #include "site/site.h"
@@ -43,6 +44,7 @@ class HelpWindow;
 class TextWindow;
 class ImportModelDlg;
 class NewBatchDlg;
+class OverviewPage;
 class ReportGridView;
 class TAirspace;
 class TBatch;
@@ -130,6 +132,12 @@ class MainWindow : public QMainWindow, public SitePage, public StatusDisplay, pu
   // registered sites can be (main_window_welcome.cpp).
   WelcomePage* welcome_page() const { return welcome_; }
   SiteArrivalsView* site_arrivals() const { return arrivals_; }
+
+  // The overview of every site (main_window_overview.cpp): the site
+  // selector's first entry, "All Sites", while any site is registered.
+  void ShowOverview();
+  void OpenFinding(const Finding& finding);
+  OverviewPage* overview_page() const { return overview_; }
   void OpenDemoFarm();
   void WelcomeDownload();
 
@@ -210,6 +218,8 @@ class MainWindow : public QMainWindow, public SitePage, public StatusDisplay, pu
   void CreateDownloadServices();
   bool DownloadServerSet();
   std::vector<TRegSite*> RegisteredSites() const;
+  // The site selector's entry of the first site (after "All Sites").
+  int FirstSiteEntry() const;
 
   void SitesComboChange();
   void OpenChosenSite(TRegSite& reg);
@@ -247,6 +257,7 @@ class MainWindow : public QMainWindow, public SitePage, public StatusDisplay, pu
   QLabel* SM3Label = nullptr;
   WelcomePage* welcome_ = nullptr;
   SiteArrivalsView* arrivals_ = nullptr;
+  OverviewPage* overview_ = nullptr;
   QLabel* lblSiteName = nullptr;
   QLabel* lblStarts = nullptr;
   QLabel* lblEnds = nullptr;

@@ -6,6 +6,7 @@
 
 #include "app/download_form.h"
 #include "app/main_window.h"
+#include "app/overview_page.h"
 #include "app/select_download_sites_dialog.h"
 #include "core/files.h"
 #include "download/download_log.h"
@@ -15,6 +16,8 @@
 
 namespace sm {
 namespace {
+
+constexpr const char* kOverviewOffer = "Open the overview to see what needs attention";
 
 // The dial-up manager's states go to the download window while it shows.
 class DialUpStatusRoute {
@@ -69,7 +72,9 @@ void MainWindow::FileDownload1Execute() {
 void MainWindow::DownloadData1Click() {
   Guarded([this] {
     if (!DownloadServerSet()) return;
-    const std::string remembered = SitesCombo->currentText().toStdString();
+    const bool overview_shown = overview_->isVisible();
+    const std::string remembered = overview_shown ? std::string() : SitesCombo->currentText().toStdString();
+    overview_->Stop();  // it would read the folders the run writes
     busy_ = true;
     ReleaseSite();
     {
@@ -79,14 +84,18 @@ void MainWindow::DownloadData1Click() {
     busy_ = false;
     repaint();
     bool update_started = false;
+    bool overview_taken = false;
     {
       DownloadLog log(ctx_);
       TDownloadForm form(this, (ctx_.startup.diag & 1) != 0);
       DownloadServices& services = *ctx_.download;
       TDownloadRun run(ctx_, *ctx_.http, log, form, RegisteredSites(), *services.secure, services.ras.get());
       DialUpStatusRoute route(*services.ras, run, form);
+      // Whoever follows several sites sees next what needs attention.
+      if (reg_sites_.size() > 1 && ctx_.ui.Attended()) form.OfferOverview(kOverviewOffer);
       form.Execute([&] { return RunOutcome(run); }, [&] { run.Cancel(); });
       update_started = run.UpdateStarted();
+      overview_taken = form.overview_taken();
     }
     if (update_started) {
       close();
@@ -97,10 +106,17 @@ void MainWindow::DownloadData1Click() {
     const std::string template_path = ctx_.folders.main_log_dir + "smt.dat";
     ctx_.global_template = FileExists(template_path) ? std::make_unique<IniFile>(template_path) : nullptr;
     FillSiteSelector();
-    if (!remembered.empty())
-      SelectSite(remembered);
-    else if (SitesCombo->count() == 1)
-      SitesCombo->setCurrentIndex(0);
+    const bool overview_computed = overview_->computed();
+    if (overview_taken || overview_shown) {
+      overview_->Compute();
+      ShowOverview();
+    } else {
+      if (overview_computed) overview_->Compute();
+      if (!remembered.empty())
+        SelectSite(remembered);
+      else if (reg_sites_.size() == 1)
+        SitesCombo->setCurrentIndex(FirstSiteEntry());
+    }
   });
 }
 

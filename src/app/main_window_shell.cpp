@@ -42,8 +42,8 @@ void MainWindow::AddRemoveSiteCommand() {
   WriteSettingsGuarded(ctx_, [this] { ctx_.settings->WriteString("SitesFolder", add_site_dlg_->current_folder()); });
   FillSiteSelector();
   const int remembered_index = SitesCombo->findText(QString::fromStdString(remembered), Qt::MatchFixedString);
-  if (SitesCombo->count() == 1 && remembered_index < 0) {
-    SitesCombo->setCurrentIndex(0);  // opens it
+  if (reg_sites_.size() == 1 && remembered_index < 0) {
+    SitesCombo->setCurrentIndex(FirstSiteEntry());  // opens it
   } else if (remembered_index < 0) {
     PageControl1->hide();
     ReleaseSite();

@@ -9,6 +9,7 @@
 #include "app/airspace_commands.h"
 #include "app/main_window.h"
 #include "app/site_arrivals_view.h"
+#include "app/overview_page.h"
 #include "core/text.h"
 #include "core/default_template.h"
 #include "core/files.h"
@@ -31,6 +32,7 @@ void MainWindow::FillSiteSelector() {
   QSignalBlocker block(SitesCombo);
   SitesCombo->clear();
   reg_sites_.clear();
+  if (!listed.empty()) SitesCombo->addItem("All Sites");
   for (ListedSite& s : listed) {
     SitesCombo->addItem(QString::fromStdString(s.display_name));
     reg_sites_.push_back(std::move(s.site));
@@ -40,7 +42,7 @@ void MainWindow::FillSiteSelector() {
 }
 
 bool MainWindow::SelectSite(const std::string& name) {
-  for (int i = 0; i < SitesCombo->count(); ++i) {
+  for (int i = FirstSiteEntry(); i < SitesCombo->count(); ++i) {
     if (!IEquals(SitesCombo->itemText(i).toStdString(), name)) continue;
     if (SitesCombo->currentIndex() != i) SitesCombo->setCurrentIndex(i);  // opens it
     return true;
@@ -49,6 +51,11 @@ bool MainWindow::SelectSite(const std::string& name) {
 }
 
 void MainWindow::SitesComboChange() {
+  if (SitesCombo->currentIndex() == 0 && !reg_sites_.empty()) {
+    ShowOverview();
+    return;
+  }
+  overview_->hide();
   if (!ctx_.global_template && WriteDefaultTemplate(ctx_, ctx_.folders.main_log_dir))
     ctx_.global_template = std::make_unique<IniFile>(ctx_.folders.main_log_dir + "smt.dat");
   if (!ctx_.global_template) {
@@ -76,7 +83,7 @@ void MainWindow::SitesComboChange() {
   }
   SetStatus({.message = SitesCombo->currentText().toStdString()});
   ReleaseSite();
-  OpenChosenSite(*reg_sites_[static_cast<size_t>(index)]);
+  OpenChosenSite(*reg_sites_[static_cast<size_t>(index - FirstSiteEntry())]);
   busy_ = false;
 }
 
@@ -168,6 +175,7 @@ void MainWindow::ReleaseSite() {
 
 void MainWindow::ReleaseAll() {
   busy_ = true;
+  overview_->Stop();
   ReleaseSite();
   QSignalBlocker block(SitesCombo);
   SitesCombo->clear();
@@ -367,8 +375,8 @@ void MainWindow::FirstShow() {
     UpdateWelcome();
   } else if (!cl.has_goto) {
     bool site_chosen = false;
-    if (SitesCombo->count() == 1) {
-      SitesCombo->setCurrentIndex(0);
+    if (reg_sites_.size() == 1) {
+      SitesCombo->setCurrentIndex(FirstSiteEntry());
       site_chosen = site_ != nullptr;
     } else {
       site_chosen = (cl.site && SelectSite(*cl.site)) || SelectSite(ctx_.stored_status.site_name);

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/main_window.h"
+#include "app/overview_page.h"
 #include "app/welcome_page.h"
 #include "core/files.h"
 #include "core/text.h"
@@ -26,7 +27,7 @@ bool MainWindow::AnySiteOpenable() const {
 }
 
 void MainWindow::UpdateWelcome() {
-  const bool welcome = !site_ && PageControl1->isHidden() && !AnySiteOpenable();
+  const bool welcome = !site_ && PageControl1->isHidden() && overview_->isHidden() && !AnySiteOpenable();
   if (welcome == !welcome_->isHidden()) return;
   welcome_->setVisible(welcome);
   SM3Label->setVisible(!welcome);

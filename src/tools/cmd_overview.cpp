@@ -38,7 +38,7 @@ int Run(const std::vector<std::string>& args) {
 
 Command OverviewCommand() {
   return {"overview", "what needs attention across every registered site", "[--view NAME]",
-          "Opens the registered sites one at a time, in the site selector's order, and prints\n"
+          "Opens the registered sites, two at a time on two threads, and prints in registry order\n"
           "site,airspace,kind,item,value,expected, then one line per finding:\n"
           "  low, high   a report column whose value in the view (1, 7, 14, 30 or current; default 1, the\n"
           "              last day) lies below or above the model band (the site's first model file by\n"

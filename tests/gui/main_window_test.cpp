@@ -59,7 +59,8 @@ int FirstBatchRow(ReportTableModel& model) {
 TEST(MainWindow, OpensTheOnlySiteAndMovesBetweenPagesAndCells) {
   WindowFixture f;
   MainWindow& w = f.window();
-  ASSERT_EQ(w.sites_combo()->count(), 1);
+  ASSERT_EQ(w.sites_combo()->count(), 2);  // "All Sites", then the site
+  EXPECT_EQ(w.sites_combo()->itemText(0), "All Sites");
   ASSERT_NE(w.site(), nullptr) << "a single registered site opens at the first showing";
   EXPECT_TRUE(w.page_area()->isVisible());
   ASSERT_EQ(w.page_area()->count(), 4);  // the site page and three airspaces

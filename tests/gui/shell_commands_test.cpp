@@ -186,7 +186,7 @@ TEST(ShellCommands, AddRemoveSitesRegistersAndRemovesSites) {
   w.AddRemoveSiteCommand();
   EXPECT_EQ(f.ctx().Section("Sites\\hilltop").ReadString("SiteID", ""), "ht7");
   EXPECT_EQ(f.ctx().Section("Sites\\hilltop").ReadString("Path", ""), f.main_dir);
-  ASSERT_EQ(w.sites_combo()->count(), 2);
+  ASSERT_EQ(w.sites_combo()->count(), 3);  // "All Sites" and the two sites
   EXPECT_EQ(w.sites_combo()->currentText(), "Demo1");  // the open site stays chosen
   EXPECT_TRUE(w.site());
 
@@ -205,7 +205,7 @@ TEST(ShellCommands, AddRemoveSitesRegistersAndRemovesSites) {
   w.AddRemoveSiteCommand();
   EXPECT_EQ(f.ctx().Section("Sites").KeyNames(), std::vector<std::string>{"hilltop"});
   EXPECT_FALSE(w.site());
-  EXPECT_EQ(w.sites_combo()->count(), 1);
+  EXPECT_EQ(w.sites_combo()->count(), 2);  // "All Sites" and the one left
   EXPECT_EQ(Settings(f).ReadString("SitesFolder", "?"), f.main_dir);
 }
 
@@ -405,7 +405,7 @@ TEST(ShellCommands, ASiteThatCannotOpenSaysWhyAndAMissingFolderStaysListed) {
     TIniReg(registry, "Sites\\Usb").WriteString("SiteID", "u1");
   });
   MainWindow& w = f.window();
-  ASSERT_EQ(w.sites_combo()->count(), 2);
+  ASSERT_EQ(w.sites_combo()->count(), 3);  // "All Sites" and the two sites
 
   w.SelectSite("Demo1");
   EXPECT_FALSE(w.site());

@@ -5,10 +5,10 @@
 
 #include "core/files.h"
 #include "core/formats.h"
-#include "logdata/csv_import.h"
 #include "overview/overview.h"
 #include "site/site_registration.h"
 #include "site_fixture.h"
+#include "support/csv_site.h"
 
 namespace sm {
 namespace {
@@ -16,24 +16,9 @@ namespace {
 // The clock reads 2026-12-11 08:00.
 class OverviewTest : public test::SiteFixture, public ::testing::Test {
  protected:
-  // Quarter-hourly records from `first` for `days` days; `value(series,
-  // time)` gives each cell, "" for none.
   std::string MakeSite(const std::string& name, TDateTime first, int days, const std::vector<std::string>& series,
                        const std::function<std::string(const std::string&, TDateTime)>& value) {
-    std::string csv = "DATE,TIME";
-    for (const auto& s : series) csv += "," + s;
-    csv += "\r\n";
-    for (int q = 0; q < days * 96; ++q) {
-      const TDateTime t = first + q / 96.0;
-      std::string cells;
-      for (const auto& s : series) cells += "," + value(s, t);
-      csv += FormatDateTime("yyyy-mm-dd,hh:nn", t, FixedFormats()) + cells + "\r\n";
-    }
-    const std::string folder = home / ("sites/" + name);
-    CsvImportOptions options;
-    options.proc_id = name;
-    ImportCsvFile(home.Write(name + ".csv", csv), folder, options);
-    return folder;
+    return test::MakeCsvSite(home, name, first, days, series, value);
   }
 
   std::vector<std::string> Lines(const OverviewOptions& options = {}) {
@@ -119,6 +104,53 @@ TEST_F(OverviewTest, AnUnreadableModelFileIsSaidForItsAirspace) {
   std::string model = home.Write("sites/Farm/mdldata/a.mdl", "When,T1\r\n2026-12-01,20\r\n");
   EXPECT_EQ(Lines(), std::vector<std::string>{"Farm|Farm|unreadable||" + model +
                                               ":1: the header must begin with Date; no model data loaded|"});
+}
+
+// Sites are worked on two at a time, yet given in registry order; a
+// progress answer of false stops the run after the site just given, and
+// what opening a site would have said goes to the notes, not lost.
+TEST_F(OverviewTest, StopsWhenProgressSaysSoAndKeepsWhatSitesWouldHaveSaid) {
+  auto flat = [](const std::string&, TDateTime) { return "20"; };
+  home.Write("sites/smt.dat", "");  // a template without the column
+  for (const std::string name : {"A", "B", "C", "D"}) {
+    MakeSite(name, EncodeDate(2026, 12, 1), 2, {"T1"}, flat);
+    home.Write("sites/" + name + "/site.ini", "[Site]\r\nProcID=" + name +
+                                                  "\r\n[Airspaces]\r\nA1=House\r\n[House]\r\nReportCols=Ghost\r\n");
+    RegisterSite(ctx, home / ("sites/" + name));
+  }
+  std::vector<std::string> stale(4);
+  for (size_t i = 0; i < stale.size(); ++i) stale[i] = std::string(1, char('A' + i)) + "||stale||2026-12-02 23:45|";
+  EXPECT_EQ(Lines(), stale);
+
+  std::vector<std::pair<size_t, size_t>> told;
+  OverviewOptions options;
+  options.progress = [&](size_t done, size_t total) {
+    told.emplace_back(done, total);
+    return done < 2;
+  };
+  OverviewRun run(ctx, options);
+  std::vector<std::string> sites;
+  EXPECT_FALSE(run.Run([&](const Finding& f) { sites.push_back(f.site); }));
+  EXPECT_EQ(sites, (std::vector<std::string>{"A", "B"}));
+  EXPECT_EQ(told, (std::vector<std::pair<size_t, size_t>>{{1, 4}, {2, 4}}));
+  EXPECT_EQ(run.Notes(), (std::vector<std::string>{"Cannot find report column Ghost", "Cannot find report column Ghost"}));
+}
+
+// What one site would say is kept up to a bound, then counted.
+TEST_F(OverviewTest, ASiteThatWouldSayMuchKeepsTheFirstHundredNotes) {
+  home.Write("sites/smt.dat", "");  // a template without the columns
+  MakeSite("Farm", EncodeDate(2026, 12, 8), 3, {"T1"}, [](const std::string&, TDateTime) { return "20"; });
+  std::string columns;
+  for (int i = 0; i < 130; ++i) columns += (i ? ",G" : "G") + std::to_string(i);
+  home.Write("sites/Farm/site.ini",
+             "[Site]\r\nProcID=Farm\r\n[Airspaces]\r\nA1=House\r\n[House]\r\nReportCols=" + columns + "\r\n");
+  RegisterSite(ctx, home / "sites/Farm");
+  OverviewRun run(ctx, {});
+  EXPECT_TRUE(run.Run([](const Finding&) {}));
+  ASSERT_EQ(run.Notes().size(), 101u);
+  EXPECT_EQ(run.Notes().front(), "Cannot find report column G0");
+  EXPECT_EQ(run.Notes()[99], "Cannot find report column G99");
+  EXPECT_EQ(run.Notes().back(), "30 more messages not kept");
 }
 
 }  // namespace

@@ -1,0 +1,182 @@
+#include "app/overview_page.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <utility>
+
+#include "airspace/report.h"
+#include "overview/overview.h"
+
+namespace sm {
+namespace {
+
+constexpr int kFindingRole = Qt::UserRole;
+
+QColor ColourOf(FindingKind kind, const QPalette& palette) {
+  // The report grid's colours for cells below and above the model band.
+  auto qt = [](CellColour c) { return QColor(c.r, c.g, c.b); };
+  if (kind == FindingKind::Low) return qt(kRed);
+  if (kind == FindingKind::High) return qt(kAboveModel);
+  return palette.color(QPalette::Text);
+}
+
+}  // namespace
+
+OverviewPage::OverviewPage(AppContext& ctx, std::function<void(const Finding&)> open, QWidget* parent)
+    : QWidget(parent), ctx_(ctx), open_(std::move(open)) {
+  setObjectName("OverviewPage");
+  state_ = new QLabel(this);
+  progress_ = new QProgressBar(this);
+  progress_->setMaximumWidth(200);
+  progress_->hide();
+  cancel_ = new QPushButton("Cancel", this);
+  cancel_->setEnabled(false);
+  refresh_ = new QPushButton("Refresh", this);
+  tree_ = new QTreeWidget(this);
+  tree_->setHeaderLabels({"Site / Airspace", "Kind", "Item", "Value", "Expected"});
+  tree_->setRootIsDecorated(true);
+  tree_->setUniformRowHeights(true);
+  tree_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+
+  auto* bar = new QHBoxLayout;
+  bar->addWidget(state_, 1);
+  bar->addWidget(progress_);
+  bar->addWidget(cancel_);
+  bar->addWidget(refresh_);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(bar);
+  layout->addWidget(tree_, 1);
+
+  connect(cancel_, &QPushButton::clicked, this, [this] { Cancel(); });
+  connect(refresh_, &QPushButton::clicked, this, [this] { Compute(); });
+  connect(tree_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
+    if (const Finding* f = FindingAt(item)) {
+      const Finding chosen = *f;  // opening may start the page over
+      open_(chosen);
+    }
+  });
+}
+
+OverviewPage::~OverviewPage() { Stop(); }
+
+const Finding* OverviewPage::FindingAt(QTreeWidgetItem* item) const {
+  if (!item) return nullptr;
+  const QVariant index = item->data(0, kFindingRole);
+  if (!index.isValid() || index.toULongLong() >= findings_.size()) return nullptr;
+  return &findings_[index.toULongLong()];
+}
+
+void OverviewPage::Stop() {
+  cancel_requested_ = true;
+  if (thread_.joinable()) thread_.join();
+  cancel_requested_ = false;
+  finished_ = true;
+}
+
+void OverviewPage::Cancel() {
+  if (!computing()) return;
+  cancel_requested_ = true;
+  cancel_->setEnabled(false);
+  state_->setText("Cancelling...");
+}
+
+void OverviewPage::Compute() {
+  Stop();
+  const int run = ++run_id_;
+  tree_->clear();
+  findings_.clear();
+  site_item_ = nullptr;
+  sites_done_ = sites_total_ = 0;
+  // The findings of each site go to the window together with its progress.
+  auto pending = std::make_shared<std::vector<Finding>>();
+  OverviewOptions options;
+  options.progress = [this, run, pending](size_t done, size_t total) {
+    QMetaObject::invokeMethod(
+        this, [this, run, done, total, found = std::exchange(*pending, {})] {
+          Add(run, found);
+          Progress(run, done, total);
+        },
+        Qt::QueuedConnection);
+    return !cancel_requested_;
+  };
+  std::unique_ptr<OverviewRun> prepared;
+  try {
+    prepared = std::make_unique<OverviewRun>(ctx_, std::move(options));
+  } catch (const std::exception& e) {
+    state_->setText(QString::fromStdString(std::string("The overview cannot be worked out: ") + e.what()));
+    return;
+  }
+  sites_total_ = prepared->SiteCount();
+  finished_ = false;
+  state_->setText(QString("Working out the overview: 0 of %1 sites").arg(sites_total_));
+  progress_->setRange(0, static_cast<int>(sites_total_));
+  progress_->setValue(0);
+  progress_->show();
+  cancel_->setEnabled(true);
+  thread_ = std::thread([this, run, pending, overview = std::move(prepared)] {
+    bool completed = false;
+    std::string failure;
+    try {
+      completed = overview->Run([&](const Finding& f) { pending->push_back(f); });
+    } catch (const std::exception& e) {
+      failure = e.what();
+    }
+    QMetaObject::invokeMethod(
+        this, [this, run, completed, failure, notes = overview->Notes()] { Done(run, completed, failure, notes); },
+        Qt::QueuedConnection);
+  });
+}
+
+void OverviewPage::Add(int run, const std::vector<Finding>& found) {
+  if (run != run_id_) return;
+  for (const Finding& f : found) {
+    if (!site_item_ || site_item_->text(0).toStdString() != f.site) {
+      site_item_ = new QTreeWidgetItem(tree_, {QString::fromStdString(f.site)});
+      site_item_->setFirstColumnSpanned(true);
+      QFont bold = site_item_->font(0);
+      bold.setBold(true);
+      site_item_->setFont(0, bold);
+      site_item_->setExpanded(true);
+    }
+    auto* line = new QTreeWidgetItem(site_item_, {QString::fromStdString(f.airspace), KindName(f.kind),
+                                                  QString::fromStdString(f.item), QString::fromStdString(f.value),
+                                                  QString::fromStdString(f.expected)});
+    line->setData(0, kFindingRole, QVariant::fromValue<qulonglong>(findings_.size()));
+    const QColor colour = ColourOf(f.kind, tree_->palette());
+    for (int c = 0; c < tree_->columnCount(); ++c) line->setForeground(c, colour);
+    if (f.kind == FindingKind::Unreadable) line->setToolTip(3, QString::fromStdString(f.value));
+    findings_.push_back(f);
+  }
+}
+
+void OverviewPage::Progress(int run, size_t done, size_t total) {
+  if (run != run_id_) return;
+  sites_done_ = done;
+  progress_->setValue(static_cast<int>(done));
+  if (!cancel_requested_) state_->setText(QString("Working out the overview: %1 of %2 sites").arg(done).arg(total));
+}
+
+void OverviewPage::Done(int run, bool completed, const std::string& failure, const std::vector<std::string>& notes) {
+  if (run != run_id_) return;
+  if (thread_.joinable()) thread_.join();
+  finished_ = true;
+  cancel_requested_ = false;
+  progress_->hide();
+  cancel_->setEnabled(false);
+  for (const std::string& note : notes) ReportError(ctx_, note, 100);
+  if (!failure.empty())
+    state_->setText(QString::fromStdString("The overview stopped: " + failure));
+  else if (!completed)
+    state_->setText(QString("Cancelled after %1 of %2 sites").arg(sites_done_).arg(sites_total_));
+  else if (findings_.empty())
+    state_->setText(QString("Nothing needs attention on the %1 sites").arg(sites_total_));
+  else
+    state_->setText(QString("%1 things need attention on the %2 sites").arg(findings_.size()).arg(sites_total_));
+}
+
+}  // namespace sm

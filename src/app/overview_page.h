@@ -1,0 +1,67 @@
+// The "Overview" page: what needs attention on every registered site,
+// grouped by site. It is worked out on a thread of its own (the sites two
+// at a time), showing sites done of all, and can be cancelled.
+#pragma once
+
+#include <QWidget>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "core/app_context.h"
+#include "overview/finding.h"
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace sm {
+
+class OverviewPage : public QWidget {
+ public:
+  // `open` is what a double click on a finding does.
+  OverviewPage(AppContext& ctx, std::function<void(const Finding&)> open, QWidget* parent);
+  ~OverviewPage() override;
+
+  // Starts over, cancelling a run still going.
+  void Compute();
+  void Cancel();
+  // Cancels a run still going and waits for it to end.
+  void Stop();
+  bool computing() const { return thread_.joinable() && !finished_; }
+  // Worked out at least once (whether finished or cancelled).
+  bool computed() const { return run_id_ > 0; }
+
+  // For the tests.
+  QTreeWidget* tree() const { return tree_; }
+  QLabel* state_label() const { return state_; }
+  QPushButton* cancel_button() const { return cancel_; }
+  const Finding* FindingAt(QTreeWidgetItem* item) const;
+
+ private:
+  // On the window's thread, from the run's; `run` tells stale runs apart.
+  void Add(int run, const std::vector<Finding>& found);
+  void Progress(int run, size_t done, size_t total);
+  void Done(int run, bool completed, const std::string& failure, const std::vector<std::string>& notes);
+
+  AppContext& ctx_;
+  std::function<void(const Finding&)> open_;
+  QTreeWidget* tree_ = nullptr;
+  QLabel* state_ = nullptr;
+  QProgressBar* progress_ = nullptr;
+  QPushButton* cancel_ = nullptr;
+  QPushButton* refresh_ = nullptr;
+  std::vector<Finding> findings_;
+  QTreeWidgetItem* site_item_ = nullptr;  // the group the last finding went into
+  size_t sites_done_ = 0, sites_total_ = 0;
+  int run_id_ = 0;
+  bool finished_ = true;
+  std::atomic<bool> cancel_requested_{false};
+  std::thread thread_;
+};
+
+}  // namespace sm
