@@ -174,9 +174,12 @@ void OverviewPage::Done(int run, bool completed, const std::string& failure, con
   else if (!completed)
     state_->setText(QString("Cancelled after %1 of %2 sites").arg(sites_done_).arg(sites_total_));
   else if (findings_.empty())
-    state_->setText(QString("Nothing needs attention on the %1 sites").arg(sites_total_));
+    state_->setText(sites_total_ == 1 ? QString("Nothing needs attention on the one site")
+                                      : QString("Nothing needs attention on the %1 sites").arg(sites_total_));
   else
-    state_->setText(QString("%1 things need attention on the %2 sites").arg(findings_.size()).arg(sites_total_));
+    state_->setText(QString(findings_.size() == 1 ? "1 thing needs attention" : "%1 things need attention")
+                        .arg(findings_.size()) +
+                    QString(sites_total_ == 1 ? " on the one site" : " on the %1 sites").arg(sites_total_));
 }
 
 }  // namespace sm
