@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <set>
 #include <unordered_map>
 
@@ -35,7 +36,10 @@ int64_t FloorToMinute(int64_t seconds) { return seconds - ((seconds % 60) + 60) 
 // Reads a file of at most `limit` bytes into `bytes`; an error text
 // instead when it cannot be read. A larger file is read only as far as the
 // limit, which the reader then refuses.
-bool ReadAtMost(const std::string& path, size_t limit, std::string& bytes, std::string& error) {
+// `identity` is the file's as it was opened.
+bool ReadAtMost(const std::string& path, size_t limit, std::string& bytes, std::string& error,
+                std::optional<FileIdentity>& identity) {
+  identity.reset();
   int fd = ::open(path.c_str(), O_RDONLY);
   if (fd < 0) {
     error = std::strerror(errno);
@@ -43,8 +47,11 @@ bool ReadAtMost(const std::string& path, size_t limit, std::string& bytes, std::
   }
   struct stat st;
   size_t want = limit;
-  if (::fstat(fd, &st) == 0 && st.st_size >= 0 && static_cast<size_t>(st.st_size) < limit)
-    want = static_cast<size_t>(st.st_size) + 1;  // one more to see a file that grew
+  if (::fstat(fd, &st) == 0) {
+    identity = IdentityOf(st);
+    if (st.st_size >= 0 && static_cast<size_t>(st.st_size) < limit)
+      want = static_cast<size_t>(st.st_size) + 1;  // one more to see a file that grew
+  }
   bytes.resize(want);
   size_t have = 0;
   while (have < want) {
@@ -95,9 +102,12 @@ class SmdFeed : public SourceFeed {
  private:
   // Appends the file's samples of the wanted series; all or nothing per file.
   bool Append(SmdSource::FileEntry& file) {
+    if (file.state == SmdSource::FileEntry::State::Good)
+      if (const DataRecords* kept = source_.KeptRecords(file)) return AppendKept(*kept);
     std::optional<DataFileReader> checked;
     if (file.state == SmdSource::FileEntry::State::Damaged || !source_.ReadChecked(file, bytes_, &checked))
       return false;
+    if (const DataRecords* kept = source_.KeptRecords(file)) return AppendKept(*kept);
     for (size_t k = 0; k < buffers_.size(); ++k) file_marks_[k] = buffers_[k]->size();
     try {
       const DataFileReader& reader = *checked;
@@ -114,6 +124,17 @@ class SmdFeed : public SourceFeed {
       for (size_t k = 0; k < buffers_.size(); ++k) buffers_[k]->resize(file_marks_[k]);
       source_.ReportDamage(file, e.what());
       return false;
+    }
+    return true;
+  }
+
+  bool AppendKept(const DataRecords& records) {
+    for (const DataColumn& column : records.columns) {
+      auto it = wanted_.find(column.id);
+      if (it == wanted_.end()) continue;
+      SampleBuffer& out = *buffers_[it->second];
+      for (size_t r = 0; r < records.times.size(); ++r)
+        if (column.present[r]) out.push_back({UnixSecondsToMillis(records.times[r]), column.values[r]});
     }
     return true;
   }
@@ -186,7 +207,8 @@ void SmdSource::ReportDamage(FileEntry& file, const std::string& what) {
 bool SmdSource::ReadChecked(FileEntry& file, std::string& bytes, std::optional<DataFileReader>* reader_out) {
   if (file.state == FileEntry::State::Damaged) return false;
   std::string error;
-  if (!ReadAtMost(JoinPath(folder_, file.name), kMaxDataFileBytes + 1, bytes, error)) {
+  std::optional<FileIdentity> identity;
+  if (!ReadAtMost(JoinPath(folder_, file.name), kMaxDataFileBytes + 1, bytes, error, identity)) {
     ReportDamage(file, "cannot read: " + error);
     return false;
   }
@@ -195,17 +217,25 @@ bool SmdSource::ReadChecked(FileEntry& file, std::string& bytes, std::optional<D
     if (file.from_name && FloorToMinute(reader.FirstTime()) != file.minute)
       throw DataFileError("first record does not match the file name");
     // Checked whole the first time, so a damaged block of one series skips
-    // the file for every series, whichever are asked for first.
-    if (file.state != FileEntry::State::Good) reader.DecodeAll();
+    // the file for every series, whichever are asked for first; what that
+    // decoded is kept for the loads that follow.
+    std::optional<DataRecords> whole;
+    if (file.state != FileEntry::State::Good) whole = reader.DecodeAll();
     file.first = reader.FirstTime();
     file.last = reader.LastTime();
     file.state = FileEntry::State::Good;
+    if (whole && identity) decoded_.Keep(file.name, *identity, std::move(*whole));
     if (reader_out) reader_out->emplace(std::move(reader));
   } catch (const DataFileError& e) {
     ReportDamage(file, e.what());
     return false;
   }
   return true;
+}
+
+const DataRecords* SmdSource::KeptRecords(const FileEntry& file) {
+  const std::optional<FileIdentity> identity = IdentityOf(JoinPath(folder_, file.name));
+  return identity ? decoded_.Find(file.name, *identity) : nullptr;
 }
 
 size_t SmdSource::DayEnd(size_t begin) const {

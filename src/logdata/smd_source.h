@@ -7,6 +7,7 @@
 #include <string>
 
 #include "logdata/data_file.h"
+#include "logdata/decoded_files.h"
 #include "logdata/log_source.h"
 
 namespace sm {
@@ -38,6 +39,9 @@ class SmdSource : public LogSource {
   // otherwise reports it, marks it damaged and answers false.
   // The checked reader over `bytes` is handed out when asked for.
   bool ReadChecked(FileEntry& file, std::string& bytes, std::optional<DataFileReader>* reader = nullptr);
+  // The file's records when a read decoded them whole and the file has not
+  // changed since; null otherwise.
+  const DataRecords* KeptRecords(const FileEntry& file);
   std::vector<FileEntry>& Files() { return files_; }
   void ReportDamage(FileEntry& file, const std::string& what);
 
@@ -53,6 +57,8 @@ class SmdSource : public LogSource {
   std::string folder_;
   ProblemLog& problems_;
   std::vector<FileEntry> files_;  // by day, then by name
+  // A month of days of a few dozen series at five minutes fits.
+  DecodedFiles decoded_{24u << 20};
 };
 
 }  // namespace sm

@@ -233,6 +233,26 @@ TEST_F(LogLibraryTest, AFileWithOneDamagedSeriesIsSkippedForEverySeries) {
   EXPECT_EQ(problems, (std::vector<std::string>{day1 + ": damaged (values checksum)"}));
 }
 
+// A later load over the same days takes the records the first one decoded,
+// every series of them, until the file is replaced on disk.
+TEST_F(LogLibraryTest, LoadsAgainOverTheSameDaysSeeEverySeriesAndAReplacedFile) {
+  auto site = MakeSite(dir, "P", Describe({{"Temp", "A", 0x30, "C"}, {"Fan", "B", 0x21, ""}}));
+  const int64_t d = Utc(2024, 3, 10);
+  site.WriteDay(Records({d + 600, d + 1200}, {{"A", {1, 2}}, {"B", {kNone, 20}}}));
+  int h = lib.NewSource(0, site.path, "*.smd", "P.ste", "STE");
+  auto first = Expand(h, AtUtc(d), 900, {0}, 2);
+  EXPECT_EQ(first[1].values[0], 1);
+  auto again = Expand(h, AtUtc(d), 900, {0, 1}, 3);
+  EXPECT_EQ(again[1].status, (std::vector<uint8_t>{1, 0}));
+  EXPECT_EQ(again[2].values, (std::vector<double>{2, 20}));
+
+  site.WriteDay(Records({d + 600, d + 1200}, {{"A", {5, 6}}, {"B", {kNone, 60}}}));
+  auto replaced = Expand(h, AtUtc(d), 900, {0, 1}, 3);
+  EXPECT_EQ(replaced[1].values[0], 5);
+  EXPECT_EQ(replaced[2].values, (std::vector<double>{6, 60}));
+  EXPECT_TRUE(problems.empty());
+}
+
 TEST_F(LogLibraryTest, ADescriptionReportsTwentyProblemsAndCountsTheRest) {
   test::TempDir folder;
   std::string text = "Series,Temp,A,0x30,C\r\n";
