@@ -1,5 +1,6 @@
 // ComputeViews for a 60-day live batch x 20 columns, LoadRange included,
-// from a site of 2 years x 64 series of 5-minute records.
+// from a site of 2 years x 64 series of 5-minute records: again on the open
+// site (its data files decoded already), and first after the site opened.
 #include <benchmark/benchmark.h>
 
 #include "airspace/airspace.h"
@@ -24,6 +25,24 @@ void BM_ComputeViews(benchmark::State& state) {
   state.counters["live_days"] = house.live_days;
 }
 BENCHMARK(BM_ComputeViews)->Unit(benchmark::kMillisecond);
+
+void BM_ComputeViewsFirstAfterOpening(benchmark::State& state) {
+  const std::string folder = bench::EnsureReportSite();
+  for (auto _ : state) {
+    state.PauseTiming();
+    {
+      bench::OpenedSite opened(folder);
+      TAirspace& house = opened.house();
+      house.SetLiveStart(Truncate(house.live_end) - 60);
+      BuildViews(house);
+      state.ResumeTiming();
+      ComputeViews(house);
+      state.PauseTiming();
+    }
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_ComputeViewsFirstAfterOpening)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace sm
