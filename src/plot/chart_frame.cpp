@@ -25,6 +25,8 @@
 namespace sm {
 namespace {
 
+// How long after the last wheel step the lines are drawn smooth again.
+constexpr int kWheelSettleMs = 200;
 
 }  // namespace
 
@@ -45,6 +47,11 @@ ChartFrame::ChartFrame(AppContext& ctx, ChartFrameHost& host, QWidget* parent)
 
   CreateCommands();
   print_dialog_ = [this](QPrinter& printer) { return RunPrintDialog(printer, this); };
+  settle_.setSingleShot(true);
+  settle_.setInterval(kWheelSettleMs);
+  connect(&settle_, &QTimer::timeout, this, [this] {
+    for (auto& pane : panes_) pane->SetDraft(false);
+  });
 }
 
 // The window around may be half gone: nothing is told to it any more.
@@ -317,6 +324,8 @@ void ChartFrame::PaneWheel(ChartPane& pane, QPoint at, int delta, Qt::KeyboardMo
   wheel_delta_ %= 120;
   if (steps == 0) return;
   DisableCrossHair();
+  for (auto& pane : panes_) pane->SetDraft(true);
+  settle_.start();
   const bool out = steps < 0;
   host_.RunGuarded([&] {
     if (modifiers & Qt::ShiftModifier) {

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QPrinter>
 #include <QRubberBand>
+#include <QTimer>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -220,6 +221,9 @@ class ChartFrame : public QWidget, private CrossHairCanvas {
   std::optional<Box> box_;
   QPointer<QRubberBand> band_;  // on the pane the box is drawn on
   int wheel_delta_ = 0;
+  // The panes draw drafts while wheel steps follow one another; this brings
+  // the smooth lines back once they stop.
+  QTimer settle_;
 };
 
 }  // namespace sm

@@ -408,6 +408,8 @@ QRect ChartPane::DrawOn(QCPPainter& painter, const QRect& place, double pixels_p
   const PaneDecorations::StatsStrip old_strip = decorations_->stats_strip;
   decorations_->bare = true;
   cross_hair_->shown = false;
+  const QCP::AntialiasedElements draft = notAntialiasedElements();
+  setNotAntialiasedElements(QCP::aeNone);  // a page or a copy is never a draft
   ApplyFonts(pixels_per_point, points);
   resize(place.size());
   // The room above the plot (title and legend) is the page's.
@@ -427,10 +429,19 @@ QRect ChartPane::DrawOn(QCPPainter& painter, const QRect& place, double pixels_p
   decorations_->stats_strip = old_strip;
   decorations_->bare = old_bare;
   cross_hair_->shown = old_cross;
+  setNotAntialiasedElements(draft);
   SyncAxes();
   replot(QCustomPlot::rpQueuedReplot);
   return plot;
 }
+
+void ChartPane::SetDraft(bool draft) {
+  if (IsDraft() == draft) return;
+  setNotAntialiasedElements(draft ? QCP::aePlottables : QCP::aeNone);
+  if (!draft) replot(QCustomPlot::rpQueuedReplot);
+}
+
+bool ChartPane::IsDraft() const { return notAntialiasedElements() != QCP::aeNone; }
 
 double ChartPane::PointAt(int x) const { return xAxis->pixelToCoord(x); }
 double ChartPane::LeftValueAt(int y) const { return yAxis->pixelToCoord(y); }

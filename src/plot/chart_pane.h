@@ -66,6 +66,10 @@ class ChartPane : public QCustomPlot {
   // `points` high where a point is `pixels_per_point` of the painter's units.
   // Answers where the plot area went.
   QRect DrawOn(QCPPainter& painter, const QRect& place, double pixels_per_point, double points);
+  // A draft draws the lines unsmoothed, at two thirds of the cost, while
+  // the wheel moves the view; leaving it replots them smooth.
+  void SetDraft(bool draft);
+  bool IsDraft() const;
   const QFont& TitleFont() const { return title_font_; }
   const QFont& LegendFont() const { return legend_font_; }
 

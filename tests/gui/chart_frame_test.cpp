@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QElapsedTimer>
 #include <QWheelEvent>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -632,6 +633,30 @@ TEST_F(ChartPage, TheOutageStripMarksTheSilentPointsAboveTheFirstPane) {
     }
   }
   EXPECT_TRUE(told);
+}
+
+// Wheel steps draw the lines unsmoothed until the wheel rests; a copy taken
+// meanwhile is drawn smooth all the same.
+TEST_F(ChartPage, WheelStepsDrawDraftsUntilTheWheelRests) {
+  command("CopyChart")->trigger();
+  const QImage before = QApplication::clipboard()->image();
+  ChartPane& p = pane(1);
+  auto drafts = [&] {
+    size_t n = 0;
+    for (size_t i = 0; i < frame().pane_count(); ++i) n += pane(i).IsDraft() ? 1 : 0;
+    return n;
+  };
+  ASSERT_EQ(drafts(), 0u);
+  frame().PaneWheel(p, InsidePlot(p, 0.5), 120, Qt::NoModifier);
+  frame().PaneWheel(p, InsidePlot(p, 0.5), -120, Qt::NoModifier);  // back to the same range
+  EXPECT_EQ(drafts(), frame().pane_count());
+  command("CopyChart")->trigger();
+  EXPECT_EQ(QApplication::clipboard()->image(), before);
+  EXPECT_EQ(drafts(), frame().pane_count());
+  QElapsedTimer waited;
+  waited.start();
+  while (drafts() > 0 && waited.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 50);
+  EXPECT_EQ(drafts(), 0u);
 }
 
 TEST_F(ChartPage, CopyAndPrint) {
