@@ -39,7 +39,7 @@ void IniFile::Parse(std::string_view text) {
     text.remove_prefix(lf == std::string_view::npos ? text.size() : lf + 1);
     const std::string line = Trim(raw);
     if (line.size() >= 2 && line.front() == '[' && line.find(']') != std::string::npos) {
-      sections_.push_back(Section{Trim(line.substr(1, line.find(']') - 1)), {}});
+      AddSectionLast(Trim(line.substr(1, line.find(']') - 1)));
       current = &sections_.back();
       continue;
     }
@@ -59,10 +59,14 @@ void IniFile::Parse(std::string_view text) {
   }
 }
 
+void IniFile::AddSectionLast(std::string name) {
+  index_.emplace(ToLowerAscii(name), sections_.size());
+  sections_.push_back(Section{std::move(name), {}});
+}
+
 const IniFile::Section* IniFile::Find(std::string_view section) const {
-  for (const auto& s : sections_)
-    if (IEquals(s.name, section)) return &s;
-  return nullptr;
+  auto it = index_.find(ToLowerAscii(section));
+  return it == index_.end() ? nullptr : &sections_[it->second];
 }
 
 IniFile::Section* IniFile::Find(std::string_view section) {
@@ -71,7 +75,7 @@ IniFile::Section* IniFile::Find(std::string_view section) {
 
 IniFile::Section& IniFile::FindOrAdd(std::string_view section) {
   if (Section* s = Find(section)) return *s;
-  sections_.push_back(Section{std::string(section), {}});
+  AddSectionLast(std::string(section));
   return sections_.back();
 }
 
@@ -173,7 +177,9 @@ void IniFile::DeleteKey(std::string_view section, std::string_view key) {
 }
 
 void IniFile::EraseSection(std::string_view section) {
-  std::erase_if(sections_, [&](const Section& s) { return IEquals(s.name, section); });
+  if (std::erase_if(sections_, [&](const Section& s) { return IEquals(s.name, section); }) == 0) return;
+  index_.clear();
+  for (size_t i = 0; i < sections_.size(); ++i) index_.emplace(ToLowerAscii(sections_[i].name), i);
 }
 
 void IniFile::AddSection(std::string_view section) { FindOrAdd(section); }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -75,12 +76,17 @@ class IniFile {
   const Section* Find(std::string_view section) const;
   Section* Find(std::string_view section);
   Section& FindOrAdd(std::string_view section);
+  void AddSectionLast(std::string name);
   const Line* FindKey(std::string_view section, std::string_view key) const;
 
   std::string path_;
   bool exists_ = false;
   std::vector<std::string> preamble_;
   std::vector<Section> sections_;
+  // The first section of each name (ASCII lower case) by position: a
+  // settings file holds a section per registered site, and looking each up
+  // by a walk through all of them made N sites cost N squared.
+  std::unordered_map<std::string, size_t> index_;
 };
 
 }  // namespace sm

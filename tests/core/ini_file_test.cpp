@@ -15,6 +15,16 @@ TEST(IniFile, CaseInsensitiveNamesAndFileOrder) {
   EXPECT_EQ(ini.ReadInteger("Airspaces", "missing", 7), 7);
   EXPECT_EQ(ini.ReadInteger("Site", "Name", 7), 7);  // not a number
   EXPECT_TRUE(ini.SectionExists("airspaces"));
+  // A name given twice: the first section answers, also after another goes.
+  IniFile twice = IniFile::FromText("[A]\nk=1\n[B]\nk=2\n[a]\nk=3\n[C]\nk=4\n");
+  EXPECT_EQ(twice.ReadString("a", "k"), "1");
+  twice.EraseSection("b");
+  EXPECT_EQ(twice.ReadString("A", "k"), "1");
+  EXPECT_EQ(twice.ReadString("c", "k"), "4");
+  twice.EraseSection("A");
+  EXPECT_FALSE(twice.SectionExists("a"));
+  twice.WriteString("B", "k", "5");
+  EXPECT_EQ(twice.ToText(), "[C]\r\nk=4\r\n[B]\r\nk=5\r\n");
 }
 
 TEST(IniFile, WritesKeepOrderCommentsAndBrokenLines) {
