@@ -28,7 +28,7 @@ std::string EnvOr(const char* name, std::string fallback) {
 RegistryFile::Snapshot ReadRegistry(const std::string& path) {
   if (!PathExists(path)) return {IniFile::FromText("", path), true, {}};
   try {
-    return {IniFile::FromText(ReadFileBytes(path), path), true, {}};
+    return {IniFile::FromBytes(ReadFileBytes(path), path), true, {}};
   } catch (const std::exception& e) {
     return {IniFile::FromText("", path), false, e.what()};
   }

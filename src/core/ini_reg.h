@@ -38,8 +38,9 @@ class RegistryFile {
   std::shared_ptr<const Snapshot> Current();
   // One read-modify-write of the file: `change` alters the file as it is
   // on disk then, under its lock, and answers false when nothing is to be
-  // written. It owns what it refers to: a batch keeps it to apply again. Throws with the path when the file is there but cannot be read
-  // (it is then left as it is) or cannot be written.
+  // written; it owns what it refers to (a batch keeps it to apply again).
+  // Throws with the path when the file is there but cannot be read (it is
+  // then left as it is) or cannot be written.
   void Change(const std::function<bool(IniFile&)>& change);
   size_t Parses() const { return parses_; }  // how often the file was read
   size_t Writes() const { return writes_; }
