@@ -65,7 +65,8 @@ TEST_F(LogMgrTest, FilesDatedPastTheClockAreLeftOutOfTheSpanAndNotedOnce) {
   }
   EXPECT_TRUE(t.ui.messages.empty());
   const std::string note = ": left out: dated more than a day past the computer's clock";
-  EXPECT_EQ(t.Logged(), (std::vector<std::string>{"[/] {Handled} " + site.path + stray + note, "[/] {Handled} " + site.path + far + note}));
+  const std::string tag = "[/] {Handled} ";
+  EXPECT_EQ(t.Logged(), (std::vector<std::string>{tag + site.path + stray + note, tag + site.path + far + note}));
 }
 
 TEST_F(LogMgrTest, BadSourcesAreReportedAndSkipped) {
