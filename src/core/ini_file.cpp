@@ -11,58 +11,123 @@
 
 namespace sm {
 
+namespace {
+
+// Larger files are refused: every offset of a line fits 32 bits then.
+constexpr size_t kMaxIniBytes = size_t{1} << 30;
+
+// [begin, end) of `text` without blanks and control characters at its ends.
+void TrimRange(std::string_view text, size_t& begin, size_t& end) {
+  auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
+  while (begin < end && blank(text[begin])) ++begin;
+  while (end > begin && blank(text[end - 1])) --end;
+}
+
+}  // namespace
+
 IniFile::IniFile(std::string path) : path_(std::move(path)) {
   if (!FileExists(path_)) return;
   try {
-    Parse(ReadFileBytes(path_));
+    text_ = ReadFileBytes(path_);
+    Parse();
     exists_ = true;
   } catch (const std::exception&) {
     preamble_.clear();
     sections_.clear();
+    index_.clear();
+    text_.clear();
   }
 }
 
 IniFile IniFile::FromText(std::string_view text, std::string path) {
+  return FromBytes(std::string(text), std::move(path));
+}
+
+IniFile IniFile::FromBytes(std::string bytes, std::string path) {
   IniFile ini;
   ini.path_ = std::move(path);
-  ini.Parse(text);
+  ini.text_ = std::move(bytes);
+  ini.Parse();
   return ini;
 }
 
-void IniFile::Parse(std::string_view text) {
-  // Line by line in place: a large file is not held a second time as lines.
+void IniFile::Parse() {
+  if (text_.size() > kMaxIniBytes) throw std::runtime_error(path_ + " is larger than a settings file can be");
+  const std::string_view all = text_;
   Section* current = nullptr;
-  while (!text.empty()) {
-    const size_t lf = text.find('\n');
-    std::string_view raw = text.substr(0, lf);
-    if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
-    text.remove_prefix(lf == std::string_view::npos ? text.size() : lf + 1);
-    const std::string line = Trim(raw);
-    if (line.size() >= 2 && line.front() == '[' && line.find(']') != std::string::npos) {
-      sections_.push_back(Section{Trim(line.substr(1, line.find(']') - 1)), {}});
+  for (size_t pos = 0; pos < all.size();) {
+    size_t lf = all.find('\n', pos);
+    if (lf == std::string_view::npos) lf = all.size();
+    size_t raw_end = lf;
+    if (raw_end > pos && all[raw_end - 1] == '\r') --raw_end;
+    const std::string_view raw = all.substr(pos, raw_end - pos);
+    const size_t begin = pos;
+    pos = lf + 1;
+    size_t b = 0, e = raw.size();
+    TrimRange(raw, b, e);
+    const std::string_view line = raw.substr(b, e - b);
+    if (line.size() >= 2 && line.front() == '[' && line.find(']') != std::string_view::npos) {
+      AddSectionLast(Trim(line.substr(1, line.find(']') - 1)));
       current = &sections_.back();
       continue;
     }
-    Line entry;
-    const size_t eq = line.find('=');
-    if (eq != std::string::npos && eq > 0 && line[0] != ';' && line[0] != '#') {
-      entry.key = Trim(line.substr(0, eq));
-      entry.value = Trim(line.substr(eq + 1));
+    if (!current) {
+      preamble_.emplace_back(raw);
+      continue;
     }
-    const bool plain = !entry.key.empty() && raw.size() == entry.key.size() + 1 + entry.value.size() &&
-                       raw.starts_with(entry.key) && raw[entry.key.size()] == '=';
-    if (!plain) entry.raw = std::string(raw);
-    if (current)
-      current->lines.push_back(std::move(entry));
-    else
-      preamble_.push_back(std::string(raw));
+    Line entry;
+    entry.begin = begin;
+    entry.size = static_cast<uint32_t>(raw.size());
+    const size_t eq = line.find('=');
+    if (eq != std::string_view::npos && eq > 0 && line[0] != ';' && line[0] != '#') {
+      size_t kb = b, ke = b + eq, vb = b + eq + 1, ve = e;
+      TrimRange(raw, kb, ke);
+      TrimRange(raw, vb, ve);
+      entry.key_begin = static_cast<uint32_t>(kb);
+      entry.key_size = static_cast<uint32_t>(ke - kb);
+      entry.value_begin = static_cast<uint32_t>(vb);
+      entry.value_size = static_cast<uint32_t>(ve - vb);
+    }
+    current->lines.push_back(entry);
   }
 }
 
+IniFile::Line IniFile::Append(std::string_view key, std::string_view value) {
+  Line l;
+  l.begin = text_.size();
+  l.size = static_cast<uint32_t>(key.size() + 1 + value.size());
+  l.key_size = static_cast<uint32_t>(key.size());
+  l.value_begin = l.key_size + 1;
+  l.value_size = static_cast<uint32_t>(value.size());
+  text_.append(key).append("=").append(value);
+  return l;
+}
+
+void IniFile::Discard(const Line& l) {
+  unused_ += l.size;
+  // Rewritten lines leave their old text behind: once most of it is such,
+  // the text is rebuilt from the lines in use.
+  if (unused_ < 4096 || unused_ < text_.size() / 2) return;
+  std::string text;
+  text.reserve(text_.size() - unused_);
+  for (Section& s : sections_)
+    for (Line& line : s.lines) {
+      const size_t begin = text.size();
+      text.append(Text(line));
+      line.begin = begin;
+    }
+  text_ = std::move(text);
+  unused_ = 0;
+}
+
+void IniFile::AddSectionLast(std::string name) {
+  index_.emplace(ToLowerAscii(name), sections_.size());
+  sections_.push_back(Section{std::move(name), {}});
+}
+
 const IniFile::Section* IniFile::Find(std::string_view section) const {
-  for (const auto& s : sections_)
-    if (IEquals(s.name, section)) return &s;
-  return nullptr;
+  auto it = index_.find(ToLowerAscii(section));
+  return it == index_.end() ? nullptr : &sections_[it->second];
 }
 
 IniFile::Section* IniFile::Find(std::string_view section) {
@@ -71,7 +136,7 @@ IniFile::Section* IniFile::Find(std::string_view section) {
 
 IniFile::Section& IniFile::FindOrAdd(std::string_view section) {
   if (Section* s = Find(section)) return *s;
-  sections_.push_back(Section{std::string(section), {}});
+  AddSectionLast(std::string(section));
   return sections_.back();
 }
 
@@ -79,7 +144,7 @@ const IniFile::Line* IniFile::FindKey(std::string_view section, std::string_view
   const Section* s = Find(section);
   if (!s) return nullptr;
   for (const auto& l : s->lines)
-    if (!l.key.empty() && IEquals(l.key, key)) return &l;
+    if (l.key_size != 0 && IEquals(Key(l), key)) return &l;
   return nullptr;
 }
 
@@ -99,7 +164,7 @@ std::vector<std::string> IniFile::Keys(std::string_view section) const {
   std::vector<std::string> keys;
   if (const Section* s = Find(section))
     for (const auto& l : s->lines)
-      if (!l.key.empty()) keys.push_back(l.key);
+      if (l.key_size != 0) keys.emplace_back(Key(l));
   return keys;
 }
 
@@ -107,7 +172,7 @@ std::vector<std::pair<std::string, std::string>> IniFile::Values(std::string_vie
   std::vector<std::pair<std::string, std::string>> values;
   if (const Section* s = Find(section))
     for (const auto& l : s->lines)
-      if (!l.key.empty()) values.emplace_back(l.key, l.value);
+      if (l.key_size != 0) values.emplace_back(Key(l), Value(l));
   return values;
 }
 
@@ -115,19 +180,19 @@ std::vector<std::string> IniFile::SectionLines(std::string_view section) const {
   std::vector<std::string> lines;
   if (const Section* s = Find(section))
     for (const auto& l : s->lines)
-      if (!Trim(l.Text()).empty()) lines.push_back(Trim(l.Text()));
+      if (std::string line = Trim(Text(l)); !line.empty()) lines.push_back(std::move(line));
   return lines;
 }
 
 std::string IniFile::ReadString(std::string_view section, std::string_view key, std::string_view fallback) const {
   const Line* l = FindKey(section, key);
-  return l ? l->value : std::string(fallback);
+  return std::string(l ? Value(*l) : fallback);
 }
 
 long long IniFile::ReadInteger(std::string_view section, std::string_view key, long long fallback) const {
   const Line* l = FindKey(section, key);
   long long value;
-  return l && TryParseInt(l->value, value) ? value : fallback;
+  return l && TryParseInt(Value(*l), value) ? value : fallback;
 }
 
 bool IniFile::ReadBool(std::string_view section, std::string_view key, bool fallback) const {
@@ -137,22 +202,22 @@ bool IniFile::ReadBool(std::string_view section, std::string_view key, bool fall
 double IniFile::ReadFloat(std::string_view section, std::string_view key, double fallback) const {
   const Line* l = FindKey(section, key);
   double value;
-  return l && TryParseDouble(l->value, value) ? value : fallback;
+  return l && TryParseDouble(Value(*l), value) ? value : fallback;
 }
 
 void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
   Section& s = FindOrAdd(section);
   for (auto& l : s.lines)
-    if (!l.key.empty() && IEquals(l.key, key)) {
-      l.key = std::string(key);
-      l.value = std::string(value);
-      l.raw.clear();  // written as key=value now
+    if (l.key_size != 0 && IEquals(Key(l), key)) {
+      const Line old = l;
+      l = Append(key, value);  // written as key=value now
+      Discard(old);
       return;
     }
   // New keys go after the last key, before trailing blank lines.
   auto pos = s.lines.end();
-  while (pos != s.lines.begin() && (pos - 1)->key.empty() && Trim((pos - 1)->raw).empty()) --pos;
-  s.lines.insert(pos, Line{std::string(key), std::string(value), {}});
+  while (pos != s.lines.begin() && (pos - 1)->key_size == 0 && Trim(Text(*(pos - 1))).empty()) --pos;
+  s.lines.insert(pos, Append(key, value));
 }
 
 void IniFile::WriteInteger(std::string_view section, std::string_view key, long long value) {
@@ -169,27 +234,28 @@ void IniFile::WriteFloat(std::string_view section, std::string_view key, double 
 
 void IniFile::DeleteKey(std::string_view section, std::string_view key) {
   if (Section* s = Find(section))
-    std::erase_if(s->lines, [&](const Line& l) { return !l.key.empty() && IEquals(l.key, key); });
+    std::erase_if(s->lines, [&](const Line& l) {
+      if (l.key_size == 0 || !IEquals(Key(l), key)) return false;
+      unused_ += l.size;
+      return true;
+    });
 }
 
 void IniFile::EraseSection(std::string_view section) {
-  std::erase_if(sections_, [&](const Section& s) { return IEquals(s.name, section); });
+  if (std::erase_if(sections_, [&](const Section& s) { return IEquals(s.name, section); }) == 0) return;
+  index_.clear();
+  for (size_t i = 0; i < sections_.size(); ++i) index_.emplace(ToLowerAscii(sections_[i].name), i);
 }
 
 void IniFile::AddSection(std::string_view section) { FindOrAdd(section); }
 
 std::string IniFile::ToText() const {
   std::string out;
+  out.reserve(text_.size() - unused_ + 2 * sections_.size() * 16);
   for (const auto& l : preamble_) out += l + "\r\n";
   for (const auto& s : sections_) {
     out += "[" + s.name + "]\r\n";
-    for (const auto& l : s.lines) {
-      if (l.raw.empty() && !l.key.empty())
-        out.append(l.key).append("=").append(l.value);
-      else
-        out += l.raw;
-      out += "\r\n";
-    }
+    for (const auto& l : s.lines) out.append(Text(l)).append("\r\n");
   }
   return out;
 }
@@ -205,7 +271,8 @@ void IniFile::SaveChange(const std::function<void(IniFile&)>& change) {
   on_disk.path_ = path_;
   if (PathExists(path_)) {
     try {
-      on_disk.Parse(ReadFileBytes(path_));
+      on_disk.text_ = ReadFileBytes(path_);
+      on_disk.Parse();
     } catch (const std::exception& e) {
       throw std::runtime_error("Cannot change " + path_ + ": it cannot be read, so it is left as it is (" + e.what() +
                                ")");

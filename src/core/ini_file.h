@@ -3,9 +3,11 @@
 // key=value (comments, broken lines) are kept as they are on rewrite.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -18,6 +20,8 @@ class IniFile {
   // object empty (the path is kept for Save).
   explicit IniFile(std::string path);
   static IniFile FromText(std::string_view text, std::string path = {});
+  // The same, taking over the bytes (no second copy of a large file).
+  static IniFile FromBytes(std::string bytes, std::string path = {});
 
   const std::string& Path() const { return path_; }
   bool Exists() const { return exists_; }
@@ -58,29 +62,43 @@ class IniFile {
   void SaveChange(const std::function<void(IniFile&)>& change);
 
  private:
+  // A line of a section: where its text lies in text_ (as read, or as last
+  // written: "key=value"), and where its key and value lie within that
+  // text (trimmed; no key: a comment or broken line). Offsets rather than
+  // strings of their own: a file of millions of short lines is held in
+  // little more than its own size.
   struct Line {
-    std::string key;  // empty for a raw line
-    std::string value;
-    // The line as read; empty for a key line written exactly "key=value",
-    // which is most of them and need not be held twice (see Text).
-    std::string raw;
-    std::string Text() const { return raw.empty() && !key.empty() ? key + "=" + value : raw; }
+    size_t begin = 0;
+    uint32_t size = 0, key_begin = 0, key_size = 0, value_begin = 0, value_size = 0;
   };
   struct Section {
     std::string name;
     std::vector<Line> lines;
   };
 
-  void Parse(std::string_view text);
+  void Parse();  // text_ as read
+  std::string_view Text(const Line& l) const { return std::string_view(text_).substr(l.begin, l.size); }
+  std::string_view Key(const Line& l) const { return Text(l).substr(l.key_begin, l.key_size); }
+  std::string_view Value(const Line& l) const { return Text(l).substr(l.value_begin, l.value_size); }
+  // "key=value" appended to text_, for a line written anew.
+  Line Append(std::string_view key, std::string_view value);
+  void Discard(const Line& l);  // its text is no longer used
   const Section* Find(std::string_view section) const;
   Section* Find(std::string_view section);
   Section& FindOrAdd(std::string_view section);
+  void AddSectionLast(std::string name);
   const Line* FindKey(std::string_view section, std::string_view key) const;
 
   std::string path_;
   bool exists_ = false;
   std::vector<std::string> preamble_;
   std::vector<Section> sections_;
+  std::string text_;    // the lines' text
+  size_t unused_ = 0;   // bytes of text_ no line uses any more
+  // The first section of each name (ASCII lower case) by position: a
+  // settings file holds a section per registered site, and looking each up
+  // by a walk through all of them made N sites cost N squared.
+  std::unordered_map<std::string, size_t> index_;
 };
 
 }  // namespace sm

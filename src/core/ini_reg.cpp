@@ -28,7 +28,7 @@ std::string EnvOr(const char* name, std::string fallback) {
 RegistryFile::Snapshot ReadRegistry(const std::string& path) {
   if (!PathExists(path)) return {IniFile::FromText("", path), true, {}};
   try {
-    return {IniFile::FromText(ReadFileBytes(path), path), true, {}};
+    return {IniFile::FromBytes(ReadFileBytes(path), path), true, {}};
   } catch (const std::exception& e) {
     return {IniFile::FromText("", path), false, e.what()};
   }
@@ -54,22 +54,27 @@ class RegistryLock {
   int fd_ = -1;
 };
 
+void ThrowIfUnreadable(const std::string& path, const RegistryFile::Snapshot& now) {
+  // Writing what could not be read would replace every setting with defaults.
+  if (!now.readable)
+    throw std::runtime_error("Cannot write the settings file " + path +
+                             ": it cannot be read, so it is left as it is (" + now.unreadable_because + ")");
+}
+
+}  // namespace
+
 // Reads the registry under its lock (as it is on disk then, whatever was
 // read before), lets `change` alter it and writes it back (mode 0600: it
 // holds passwords). A symbolic link is written through. Nothing is written
 // when the file cannot be read or `change` says so.
-void ChangeRegistry(RegistryFile& file, const std::function<bool(IniFile&)>& change) {
-  const std::string& path = file.Path();
-  const std::string target = FollowLinks(path);
+void RegistryFile::Write(const std::function<bool(IniFile&)>& change) {
+  const std::string target = FollowLinks(path_);
   std::string folder = FolderOf(target);
   if (!folder.empty() && !CreateDirectories(folder))
-    throw std::runtime_error("Cannot write the settings file " + path + ": its folder cannot be created");
+    throw std::runtime_error("Cannot write the settings file " + path_ + ": its folder cannot be created");
   RegistryLock lock(target);
-  std::shared_ptr<const RegistryFile::Snapshot> now = file.Current();
-  // Writing what could not be read would replace every setting with defaults.
-  if (!now->readable)
-    throw std::runtime_error("Cannot write the settings file " + path +
-                             ": it cannot be read, so it is left as it is (" + now->unreadable_because + ")");
+  std::shared_ptr<const Snapshot> now = OnDisk();
+  ThrowIfUnreadable(path_, *now);
   IniFile ini = now->ini;
   if (!change(ini)) return;
   try {
@@ -77,10 +82,40 @@ void ChangeRegistry(RegistryFile& file, const std::function<bool(IniFile&)>& cha
   } catch (const std::exception& e) {
     throw std::runtime_error(std::string("Cannot write the settings file: ") + e.what());
   }
-  file.Remember(std::move(ini));
+  ++writes_;
+  Remember(std::move(ini));
 }
 
-}  // namespace
+void RegistryFile::Change(const std::function<bool(IniFile&)>& change) {
+  if (!pending_) return Write(change);
+  // Said now rather than at Commit, as a single write would.
+  ThrowIfUnreadable(path_, *pending_->snapshot);
+  if (change(pending_->snapshot->ini)) pending_->changes.push_back(change);
+}
+
+RegistryFile::Batch::Batch(RegistryFile& file) : file_(file) {
+  if (file_.pending_) throw std::logic_error("a settings batch is open already");
+  auto pending = std::make_unique<Pending>();
+  pending->base = file_.OnDisk();
+  pending->snapshot = std::make_shared<Snapshot>(*pending->base);
+  file_.pending_ = std::move(pending);
+}
+
+RegistryFile::Batch::~Batch() { file_.pending_.reset(); }
+
+void RegistryFile::Batch::Commit() {
+  std::unique_ptr<Pending> pending = std::move(file_.pending_);
+  if (pending->changes.empty()) return;
+  file_.Write([&](IniFile& ini) {
+    // Unchanged on disk since the batch began: its copy is the result.
+    if (file_.snapshot_ == pending->base) {
+      ini = pending->snapshot->ini;
+      return true;
+    }
+    for (const auto& change : pending->changes) change(ini);
+    return true;
+  });
+}
 
 RegistryFile::Identity RegistryFile::Stat() const {
   struct stat st;
@@ -94,6 +129,10 @@ RegistryFile::Identity RegistryFile::Stat() const {
 }
 
 std::shared_ptr<const RegistryFile::Snapshot> RegistryFile::Current() {
+  return pending_ ? pending_->snapshot : OnDisk();
+}
+
+std::shared_ptr<const RegistryFile::Snapshot> RegistryFile::OnDisk() {
   Identity now = Stat();
   // A missing file has nothing to remember: it is read (as empty) each time.
   if (snapshot_ && now.exists && now == identity_) return snapshot_;
@@ -133,9 +172,9 @@ TIniReg::TIniReg(std::shared_ptr<RegistryFile> file, std::string section)
     : file_(std::move(file)), path_(file_->Path()), section_(std::move(section)) {
   if (Ini().SectionExists(section_)) return;
   try {
-    ChangeRegistry(*file_, [this](IniFile& ini) {
-      if (ini.SectionExists(section_)) return false;
-      ini.AddSection(section_);
+    file_->Change([section = section_](IniFile& ini) {
+      if (ini.SectionExists(section)) return false;
+      ini.AddSection(section);
       return true;
     });
   } catch (const std::exception&) {
@@ -176,7 +215,7 @@ bool TIniReg::ValueExists(std::string_view name) const {
 
 void TIniReg::DeleteKey(std::string_view subkey) {
   std::string key = section_ + "\\" + std::string(subkey);
-  ChangeRegistry(*file_, [&key](IniFile& ini) {
+  file_->Change([key](IniFile& ini) {
     for (const std::string& s : ini.Sections())
       if (IEquals(s, key) || IStartsWith(s, key + "\\")) ini.EraseSection(s);
     return true;
@@ -184,8 +223,8 @@ void TIniReg::DeleteKey(std::string_view subkey) {
 }
 
 void TIniReg::DeleteValue(std::string_view name) {
-  ChangeRegistry(*file_, [&](IniFile& ini) {
-    ini.DeleteKey(section_, name);
+  file_->Change([section = section_, name = std::string(name)](IniFile& ini) {
+    ini.DeleteKey(section, name);
     return true;
   });
 }
@@ -198,8 +237,9 @@ std::string TIniReg::ReadTyped(std::string_view name, std::string_view type, boo
 }
 
 void TIniReg::WriteTyped(std::string_view name, std::string_view type, std::string_view value) {
-  ChangeRegistry(*file_, [&](IniFile& ini) {
-    ini.WriteString(section_, name, std::string(type) + ":" + std::string(value));
+  file_->Change([section = section_, name = std::string(name),
+                 text = std::string(type) + ":" + std::string(value)](IniFile& ini) {
+    ini.WriteString(section, name, text);
     return true;
   });
 }

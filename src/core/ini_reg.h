@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -33,13 +34,45 @@ class RegistryFile {
   };
   explicit RegistryFile(std::string path) : path_(std::move(path)) {}
   const std::string& Path() const { return path_; }
-  // The file as it is now.
+  // The file as it is now (with the changes of an open batch).
   std::shared_ptr<const Snapshot> Current();
-  // After a write of ours: the text written is what the file holds now.
-  void Remember(IniFile ini);
+  // One read-modify-write of the file: `change` alters the file as it is
+  // on disk then, under its lock, and answers false when nothing is to be
+  // written; it owns what it refers to (a batch keeps it to apply again).
+  // Throws with the path when the file is there but cannot be read (it is
+  // then left as it is) or cannot be written.
+  void Change(const std::function<bool(IniFile&)>& change);
   size_t Parses() const { return parses_; }  // how often the file was read
+  size_t Writes() const { return writes_; }
+
+  // Many changes written at once: while a batch is open, changes collect in
+  // memory (reads see them) and Commit makes them in one read-modify-write,
+  // so registering N sites writes the file once, not N times. Without Commit
+  // they are dropped. One batch at a time, on the thread that reads.
+  class Batch {
+   public:
+    explicit Batch(RegistryFile& file);
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+    // Throws as Change does; the batch is closed afterwards either way.
+    void Commit();
+
+   private:
+    RegistryFile& file_;
+  };
 
  private:
+  struct Pending {
+    std::shared_ptr<Snapshot> snapshot;  // the file as read, changes applied
+    std::shared_ptr<const Snapshot> base;  // as read, before the changes
+    std::vector<std::function<bool(IniFile&)>> changes;
+  };
+  std::shared_ptr<const Snapshot> OnDisk();
+  // After a write of ours: the text written is what the file holds now.
+  void Remember(IniFile ini);
+  void Write(const std::function<bool(IniFile&)>& change);
+
   struct Identity {
     bool exists = false;
     unsigned long long device = 0, inode = 0, size = 0;
@@ -51,7 +84,9 @@ class RegistryFile {
   std::string path_;
   Identity identity_;
   std::shared_ptr<const Snapshot> snapshot_;
+  std::unique_ptr<Pending> pending_;  // while a batch is open
   size_t parses_ = 0;
+  size_t writes_ = 0;
 };
 
 class TIniReg {

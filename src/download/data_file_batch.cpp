@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <stdexcept>
 
 #include "core/files.h"
@@ -16,7 +18,10 @@ namespace {
 // a temporary name, and leftovers are known by it.
 constexpr std::string_view kTempPrefix = ".smdl-";
 
-std::runtime_error WriteError(const std::string& path) { return std::runtime_error("Cannot write " + path); }
+// `error`: the errno of the failure, taken before a clean-up could change it.
+std::runtime_error WriteError(const std::string& path, int error) {
+  return std::runtime_error("Cannot write " + path + ": " + std::strerror(error));
+}
 
 }  // namespace
 
@@ -39,17 +44,23 @@ void DataFileBatch::Discard() {
 void DataFileBatch::Add(const std::string& path, const std::string& bytes, std::function<void()> placed) {
   std::string temp = JoinPath(folder_, std::string(kTempPrefix) + "XXXXXX");
   const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) throw WriteError(path);
+  if (fd < 0) throw WriteError(path, errno);
   size_t done = 0;
+  int error = 0;
   while (done < bytes.size()) {
     const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n <= 0) break;
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      error = n < 0 ? errno : ENOSPC;  // a write of nothing: the device took no more
+      break;
+    }
     done += static_cast<size_t>(n);
   }
   ::fchmod(fd, 0644);
-  if (::close(fd) != 0 || done != bytes.size()) {
+  if (::close(fd) != 0 && error == 0) error = errno;
+  if (error != 0) {
     ::unlink(temp.c_str());
-    throw WriteError(path);
+    throw WriteError(path, error);
   }
   pending_.push_back({std::move(temp), path, std::move(placed)});
   if (pending_.size() >= files_per_commit_) Commit();
@@ -62,10 +73,12 @@ void DataFileBatch::Commit() {
   while (!pending_.empty()) {
     Pending& p = pending_.front();
     if (::rename(p.temp.c_str(), p.place.c_str()) != 0) {
+      const int error = errno;
+      const std::string place = p.place;
       ::unlink(p.temp.c_str());
       pending_.erase(pending_.begin());
       for (const Pending& d : done) d.placed();
-      throw WriteError(folder_);
+      throw WriteError(place, error);
     }
     done.push_back(std::move(p));
     pending_.erase(pending_.begin());

@@ -1,5 +1,7 @@
 #include "download/download_log.h"
 
+#include <cerrno>
+#include <cstring>
 #include <stdexcept>
 
 #include "core/files.h"
@@ -12,7 +14,7 @@ DownloadLog::DownloadLog(AppContext& ctx) : ctx_(ctx), path_(ctx.folders.main_lo
     throw std::runtime_error("Unable to create download log file - directory does not exist " +
                              ctx.folders.main_log_dir);
   file_ = std::fopen(path_.c_str(), "wb");
-  if (!file_) throw std::runtime_error("Cannot write " + path_);
+  if (!file_) throw std::runtime_error("Cannot write " + path_ + ": " + std::strerror(errno));
 }
 
 DownloadLog::~DownloadLog() {
@@ -24,7 +26,7 @@ void DownloadLog::Write(const std::string& line) {
   // Flushed line by line: the log is read while a run goes on, and a run
   // that ends badly must leave what it did.
   if (std::fwrite(text.data(), 1, text.size(), file_) != text.size() || std::fflush(file_) != 0)
-    throw std::runtime_error("Cannot write " + path_);
+    throw std::runtime_error("Cannot write " + path_ + ": " + std::strerror(errno));
 }
 
 void DownloadLog::Step(const std::string& text) { Write("\t" + text); }

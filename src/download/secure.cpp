@@ -57,6 +57,8 @@ std::string TSecure::RegisterSite(const ProvisionedSite& site, const std::string
 
 void TSecure::ReadInitFile(const std::string& main_folder, const std::string& file) {
   const InitFile init = ParseInitFile(TCrypt(kProvisioningKey).DecryptToStream(file, false));
+  // The account and every site in one write of the settings file.
+  RegistryFile::Batch batch(*ctx_.registry);
   ctx_.Section("Settings").WriteString("UserN", init.user);
   ctx_.Section("Settings").WriteString("UserP", init.password);
   UserName = init.user;
@@ -70,6 +72,7 @@ void TSecure::ReadInitFile(const std::string& main_folder, const std::string& fi
     }
     RegisterSite(site, main_folder);
   }
+  batch.Commit();
   // A file with a refused entry stays, so what it held is not lost.
   if (!refused) DeleteFile(file);
 }

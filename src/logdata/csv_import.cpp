@@ -337,7 +337,8 @@ class SiteImport {
     }
     ids_ = ColumnIds(csv_path, layout.series_names, d, options, added_);
     local_to_utc_ = options.local_times ? HoursToMillis(d.site.utc_offset_hours) : 0;
-    stage_.emplace(folder_, result_.proc_id);
+    stage_.emplace(folder_, result_.proc_id, options.after_commit_rename);
+    result_.finished_commit = stage_->Finished();
   }
 
   const std::vector<std::string>& ids() const { return ids_; }
@@ -345,6 +346,7 @@ class SiteImport {
   // For one reading of the file.
   TimesToUtc ToUtc() const { return TimesToUtc(zone_, local_to_utc_); }
   DataFileStage& stage() { return *stage_; }
+  const std::optional<std::string>& Finished() const { return result_.finished_commit; }
 
   // Every line read and every day staged: the site changes.
   CsvImportResult Commit(const Staged& staged) {
@@ -389,10 +391,12 @@ class SiteImport {
 // it, or kGuessLines), then every line read once for the records, the guess
 // checked on the way. Nothing when the file is not read through in good
 // order: a bad line, or a guess that does not hold. The two passes then find
-// out what is wrong and say it as they always have.
+// out what is wrong and say it as they always have; `finished` keeps what
+// the attempt said of an earlier commit it finished.
 std::optional<CsvImportResult> ImportInOnePass(const std::string& csv_path, const std::string& site_folder,
                                                const CsvImportOptions& options,
-                                               const std::optional<LocalTimeZone>& zone, ProgressReport& progress) {
+                                               const std::optional<LocalTimeZone>& zone, ProgressReport& progress,
+                                               std::optional<std::string>& finished) {
   std::optional<CsvLayoutInfo> layout;
   std::optional<SiteImport> site;
   Staged staged;
@@ -409,6 +413,7 @@ std::optional<CsvImportResult> ImportInOnePass(const std::string& csv_path, cons
     staged = StageRecords(csv_path, lines, *layout, site->ids(), site->ToUtc(), options.latest_time, site->stage(),
                           &scan);
   } catch (...) {
+    if (site) finished = site->Finished();
     return std::nullopt;
   }
   return site->Commit(staged);
@@ -436,6 +441,7 @@ std::string CsvImportResult::Report() const { return layout + "; " + Summary(); 
 
 std::vector<std::string> CsvImportResult::Notes() const {
   std::vector<std::string> notes;
+  if (finished_commit) notes.push_back(*finished_commit);
   for (const std::string& name : empty_columns)
     notes.push_back("column \"" + name + "\" left out: it holds no values");
   if (duplicates() * 100 > lines * kDuplicatesWarnedPercent)
@@ -449,7 +455,8 @@ CsvImportResult ImportCsvFile(const std::string& csv_path, const std::string& si
   ProgressReport progress(told);
   std::optional<LocalTimeZone> zone;
   if (options.time_zone) zone.emplace(*options.time_zone);
-  std::optional<CsvImportResult> result = ImportInOnePass(csv_path, site_folder, options, zone, progress);
+  std::optional<std::string> finished;
+  std::optional<CsvImportResult> result = ImportInOnePass(csv_path, site_folder, options, zone, progress, finished);
   if (!result) {
     const CsvLayoutInfo layout = DetectLayout(csv_path, options.layout, progress);
     SiteImport site(csv_path, site_folder, options, layout, zone);
@@ -458,6 +465,7 @@ CsvImportResult ImportCsvFile(const std::string& csv_path, const std::string& si
     const Staged staged = StageRecords(csv_path, lines, layout, site.ids(), site.ToUtc(), options.latest_time,
                                        site.stage(), nullptr);
     result = site.Commit(staged);
+    if (finished) result->finished_commit = finished;
   }
   progress.To(100);
   return *result;

@@ -35,6 +35,9 @@ struct CsvImportOptions {
   // Records after this time (UTC seconds; the callers give the clock plus a
   // day) are refused, naming the line; none: no bound but the format's.
   std::optional<int64_t> latest_time;
+  // Runs after each file the commit renames into the site; tests throw from
+  // it to stop a commit half-way.
+  std::function<void()> after_commit_rename{};
 };
 
 struct CsvImportResult {
@@ -50,6 +53,7 @@ struct CsvImportResult {
   bool export_layout = false;  // our own export: nothing was left to detection
   ImportedAirspaceChange airspace;  // what the site's generated airspace gained
   std::vector<std::string> empty_columns;  // left out: no values
+  std::optional<std::string> finished_commit;  // an earlier import's commit, interrupted and finished now
 
   // Lines whose time another line had (merged into one record, the later line's values winning).
   size_t duplicates() const { return lines - records; }

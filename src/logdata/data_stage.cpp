@@ -6,11 +6,11 @@
 #include "core/files.h"
 #include "logdata/data_file_name.h"
 #include "logdata/data_writer.h"
+#include "logdata/stage_journal.h"
 
 namespace sm {
 namespace {
 
-constexpr const char* kStageName = ".import-stage";
 constexpr size_t kDateTimeSuffixBytes = 20;  // "-YYYY-MM-DD-HHMM.smd"
 
 DataRecords ReadDataFile(const std::string& path) {
@@ -23,8 +23,12 @@ DataRecords ReadDataFile(const std::string& path) {
 
 }  // namespace
 
-DataFileStage::DataFileStage(std::string folder, std::string proc_id)
-    : folder_(std::move(folder)), proc_id_(std::move(proc_id)), stage_(JoinPath(folder_, kStageName)) {
+DataFileStage::DataFileStage(std::string folder, std::string proc_id, std::function<void()> after_rename)
+    : folder_(std::move(folder)),
+      proc_id_(std::move(proc_id)),
+      stage_(JoinPath(folder_, kStageFolderName)),
+      after_rename_(std::move(after_rename)) {
+  finished_ = FinishInterruptedCommit(folder_);
   if (!RemoveFolderTree(stage_) || !CreateDirectoryOneLevel(stage_))
     throw std::runtime_error("Cannot create folder " + stage_);
   for (const std::string& name : ListFiles(folder_, proc_id_ + "-*.smd")) {
@@ -34,7 +38,9 @@ DataFileStage::DataFileStage(std::string folder, std::string proc_id)
   }
 }
 
-DataFileStage::~DataFileStage() { RemoveFolderTree(stage_); }
+DataFileStage::~DataFileStage() {
+  if (!committing_) RemoveFolderTree(stage_);
+}
 
 std::vector<std::string> DataFileStage::DayFiles(int64_t day) const {
   auto it = site_days_.find(day);
@@ -82,14 +88,18 @@ void DataFileStage::AddFile(const std::string& name, std::string_view bytes) {
 void DataFileStage::Commit() {
   if (days_.empty() && other_files_.empty()) return;
   SyncFileSystemOf(stage_);
-  for (const std::string& name : other_files_) RenameFile(JoinPath(stage_, name), JoinPath(folder_, name));
-  for (const auto& [day, entry] : days_)
-    for (const std::string& name : entry.staged) RenameFile(JoinPath(stage_, name), JoinPath(folder_, name));
-  SyncFolder(folder_);
-  for (const auto& [day, entry] : days_)
+  StageJournal journal;
+  journal.moved = other_files_;
+  for (const auto& [day, entry] : days_) {
+    journal.moved.insert(journal.moved.end(), entry.staged.begin(), entry.staged.end());
     for (const std::string& name : entry.replaced)
       if (std::find(entry.staged.begin(), entry.staged.end(), name) == entry.staged.end())
-        DeleteFile(JoinPath(folder_, name));
+        journal.removed.push_back(name);
+  }
+  WriteStageJournal(stage_, journal);
+  committing_ = true;
+  ApplyStageJournal(folder_, journal, after_rename_);
+  committing_ = false;
 }
 
 }  // namespace sm

@@ -6,7 +6,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,9 +19,11 @@ namespace sm {
 
 class DataFileStage {
  public:
-  // Takes away what an earlier stage, stopped before its commit, left
-  // behind. The caller holds the folder's lock for the stage's life.
-  DataFileStage(std::string folder, std::string proc_id);
+  // Finishes the commit of an earlier stage that was stopped during it, and
+  // takes away what one stopped before its commit left behind. The caller
+  // holds the folder's lock for the stage's life. `after_rename` runs after
+  // each rename of Commit (tests stop the commit there).
+  DataFileStage(std::string folder, std::string proc_id, std::function<void()> after_rename = {});
   ~DataFileStage();
   DataFileStage(const DataFileStage&) = delete;
   DataFileStage& operator=(const DataFileStage&) = delete;
@@ -37,9 +41,13 @@ class DataFileStage {
   // before the data files.
   void AddFile(const std::string& name, std::string_view bytes);
 
-  // Makes every staged file durable (one sync of the file system), renames
-  // them into place and then removes the site files they replace.
+  // Makes every staged file durable (one sync of the file system), writes
+  // the journal, renames them into place and then removes the site files
+  // they replace. Stopped in between, the stage and its journal stay for
+  // the next opening of the site to finish.
   void Commit();
+  // What the constructor said of an earlier commit it finished.
+  const std::optional<std::string>& Finished() const { return finished_; }
 
  private:
   struct Day {
@@ -52,6 +60,9 @@ class DataFileStage {
   std::map<int64_t, std::vector<std::string>> site_days_;  // the site's files by day, listed once
   std::map<int64_t, Day> days_;
   std::vector<std::string> other_files_;
+  std::function<void()> after_rename_;
+  std::optional<std::string> finished_;
+  bool committing_ = false;
 };
 
 }  // namespace sm

@@ -58,7 +58,7 @@ int LogLibrary::NewSource(int handle, const std::string& folder, const std::stri
   if (mask.empty()) return 0;
   const std::string site = Trim(site_file);
   std::unique_ptr<LogSource> source;
-  if (IEquals(kind, "STE")) source = SmdSource::Open(folder, MasksFor(mask), site, problems_);
+  if (IEquals(kind, "STE")) source = SmdSource::Open(folder, MasksFor(mask), site, latest_time_, problems_);
   else if (IEquals(kind, "CSV")) source = CsvSource::Open(folder, MasksFor(mask), problems_);
   if (!source) return 0;
 

@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -33,6 +34,10 @@ class LogLibrary {
   // With the flag, each source also takes the files of its format whose
   // extension is "log".
   int AddAllLogs(bool flag);
+  // Data files dated after this time (UTC seconds) are left out of the
+  // sources opened afterwards, each noted once: a logger cannot have logged
+  // them yet, and one stray file must not stretch the span to its year.
+  void SetLatestTime(int64_t unix_seconds) { latest_time_ = unix_seconds; }
 
   // Opens a source and adds it to the group `handle` (0: a new group).
   // Kinds: "STE" (data files named by `mask`, series from the site
@@ -71,6 +76,7 @@ class LogLibrary {
   ProblemLog problems_;
   int options_ = 0;
   bool add_all_logs_ = false;
+  std::optional<int64_t> latest_time_;
   int next_handle_ = 1;
   std::map<int, std::unique_ptr<Group>> groups_;
 };

@@ -123,13 +123,16 @@ std::string AbsoluteFolder(const std::string& folder) {
 
 TMyLogMgr::TMyLogMgr(AppContext& ctx, std::string folder, const std::string& site_base_name,
                      std::vector<std::string> sources, bool quiet)
-    : TLogMgr([&ctx, quiet](const std::string& message) { ReportError(ctx, message, quiet ? 100 : 200); }),
+    : TLogMgr([&ctx, quiet](const std::string& message, ProblemKind kind) {
+        ReportError(ctx, message, quiet || kind == ProblemKind::Note ? 100 : 200);
+      }),
       ctx_(ctx),
       folder_(WithTrailingSlash(AbsoluteFolder(folder))),
       quiet_(quiet) {
   SetRangeSelector(2);
   if (ctx.startup.use_log_time) SetOptions(LogLibrary::kLocalTimeOption);
   if (ctx.startup.add_log_src) AddAllLogs(true);
+  SetLatestTime(MillisToUnixSeconds(ToLogMillis(ctx.clock.NowUtc())) + 86400);
   if (sources.empty()) sources.push_back(DefaultDataSource(folder_, site_base_name));
   OpenSources(sources);
   for (int i = 0; i < Width(); ++i) {

@@ -32,6 +32,7 @@ class TLogMgr {
   // the sources it opens afterwards.
   int SetOptions(int options);
   int AddAllLogs(bool flag);
+  void SetLatestTime(int64_t unix_seconds) { library_.SetLatestTime(unix_seconds); }
 
   // Kind is upper-cased; true when the library opened the source.
   bool NewSource(const std::string& folder, const std::string& mask, const std::string& site_file,

@@ -14,13 +14,16 @@
 namespace sm {
 
 // Problems with files (damaged data files, broken lines) go to the owner of
-// the library, each message once.
+// the library, each message once. A note tells of a file left out on
+// purpose: for the record, not for the user's attention.
+enum class ProblemKind { Damage, Note };
+
 class ProblemLog {
  public:
-  using Sink = std::function<void(const std::string&)>;
+  using Sink = std::function<void(const std::string&, ProblemKind)>;
   explicit ProblemLog(Sink sink) : sink_(std::move(sink)) {}
-  void Report(const std::string& message) {
-    if (sink_ && reported_.insert(message).second) sink_(message);
+  void Report(const std::string& message, ProblemKind kind = ProblemKind::Damage) {
+    if (sink_ && reported_.insert(message).second) sink_(message, kind);
   }
 
  private:

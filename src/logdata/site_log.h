@@ -17,6 +17,11 @@ void CheckProcId(const std::string& proc_id, const std::string& where);
 // site.ini's [Site] ProcID, checked; empty when not given.
 std::string ReadProcId(const IniFile& site_ini);
 
+// Finishes (or rolls back) an import's commit that was stopped in `folder`,
+// under the folder's lock, and says so once in the error log; nothing to do
+// otherwise. Every opening of a site does this before it reads.
+void FinishInterruptedImport(AppContext& ctx, const std::string& folder);
+
 // Throws "No site.ini file found" when the folder has none, and for a
 // ProcID that is no plain file name.
 std::unique_ptr<TMyLogMgr> OpenSiteLogMgr(AppContext& ctx, const std::string& site_folder, bool quiet = false);

@@ -152,7 +152,8 @@ class SmdFeed : public SourceFeed {
 }  // namespace
 
 std::unique_ptr<SmdSource> SmdSource::Open(const std::string& folder, const std::vector<std::string>& masks,
-                                           const std::string& site_file, ProblemLog& problems) {
+                                           const std::string& site_file, std::optional<int64_t> latest,
+                                           ProblemLog& problems) {
   if (!DirectoryExists(folder) || site_file.empty()) return nullptr;
   const std::string ste_path = JoinPath(folder, site_file);
   std::string text;
@@ -170,11 +171,11 @@ std::unique_ptr<SmdSource> SmdSource::Open(const std::string& folder, const std:
   std::unique_ptr<SmdSource> source(new SmdSource(folder, problems));
   for (const SeriesDescription& s : site.series) source->series_.push_back({s.name, s.id, s.ldt});
   source->local_offset_ = HoursToMillis(site.utc_offset_hours);
-  source->IndexFiles(masks);
+  source->IndexFiles(masks, latest);
   return source;
 }
 
-void SmdSource::IndexFiles(const std::vector<std::string>& masks) {
+void SmdSource::IndexFiles(const std::vector<std::string>& masks, std::optional<int64_t> latest) {
   std::set<std::string> names;
   for (const std::string& mask : masks)
     for (std::string& name : ListFiles(folder_, mask)) names.insert(std::move(name));
@@ -191,6 +192,11 @@ void SmdSource::IndexFiles(const std::vector<std::string>& masks) {
       if (!ReadChecked(e, bytes)) continue;
       e.minute = FloorToMinute(e.first);
       e.day = UtcDayOf(e.first);
+    }
+    if (latest && e.minute > *latest) {
+      problems_.Report(JoinPath(folder_, name) + ": left out: dated more than a day past the computer's clock",
+                       ProblemKind::Note);
+      continue;
     }
     files_.push_back(std::move(e));
   }

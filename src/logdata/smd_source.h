@@ -16,9 +16,11 @@ class SmdSource : public LogSource {
  public:
   // Nothing when the folder or the site description cannot be read.
   // `masks`: the file masks to take (the source's own and, when all logs
-  // are added, its ".log" twin).
+  // are added, its ".log" twin). Files dated after `latest` (UTC seconds)
+  // are left out, each noted.
   static std::unique_ptr<SmdSource> Open(const std::string& folder, const std::vector<std::string>& masks,
-                                         const std::string& site_file, ProblemLog& problems);
+                                         const std::string& site_file, std::optional<int64_t> latest,
+                                         ProblemLog& problems);
 
   std::optional<LogMillis> FirstTime() override;
   std::optional<LogMillis> LastTime() override;
@@ -47,7 +49,7 @@ class SmdSource : public LogSource {
 
  private:
   SmdSource(std::string folder, ProblemLog& problems) : folder_(std::move(folder)), problems_(problems) {}
-  void IndexFiles(const std::vector<std::string>& masks);
+  void IndexFiles(const std::vector<std::string>& masks, std::optional<int64_t> latest);
   // End of the index range of the files of the day at `begin`.
   size_t DayEnd(size_t begin) const;
   // The earliest first (or latest last) record of files [begin, end),

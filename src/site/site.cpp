@@ -36,6 +36,7 @@ std::unique_ptr<TSite> TSite::Create(AppContext& ctx, const std::string& site_fo
   site->folder = site_folder;
   while (site->folder.size() > 1 && site->folder.back() == '/') site->folder.pop_back();
   const std::string base = site->folder + "/";
+  FinishInterruptedImport(ctx, base);
   if (!FileExists(base + "site.ini")) throw std::runtime_error("No site.ini file found");
 
   site->site_ini = IniFile(base + "site.ini");

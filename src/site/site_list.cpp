@@ -73,8 +73,11 @@ std::vector<ListedSite> ListSites(AppContext& ctx) {
       // The entry is gone; the next listing does not see it again.
     }
   }
+  // Every site's flag in one write of the settings file.
+  RegistryFile::Batch batch(*ctx.registry);
   for (ListedSite& listed : result)
     if (!listed.site->FolderMissing) ConvertDatesOnce(ctx, *listed.site);
+  WriteSettingsGuarded(ctx, [&] { batch.Commit(); });
   return result;
 }
 

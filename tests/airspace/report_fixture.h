@@ -16,6 +16,7 @@ namespace sm::test {
 class ReportFixture : public SiteFixture {
  public:
   static constexpr int kFirstDay = 46023;  // 2026-01-01
+  int first_day = kFirstDay;  // of the records MakeSite writes
 
   // Writes `days` days of records every 15 minutes; `value(series, day,
   // hour)` gives each cell ("" for none; a time without any value is left out).
@@ -41,8 +42,11 @@ class ReportFixture : public SiteFixture {
           cells += "," + v;
         }
         if (!any) continue;
-        csv += FormatDateTime("yyyy-mm-dd,hh:nn", kFirstDay + d + q / 96.0, FixedFormats()) + cells + "\r\n";
+        csv += FormatDateTime("yyyy-mm-dd,hh:nn", first_day + d + q / 96.0, FixedFormats()) + cells + "\r\n";
       }
+    // The computer's clock reads past the newest record, as it does for a
+    // logger's data: files dated past it are left out.
+    if (clock.Now() < first_day + days) clock.Set(first_day + days);
     folder = home / "sites/Farm";
     CsvImportOptions options;
     options.proc_id = "F";

@@ -121,20 +121,21 @@ TEST_F(ChartDataTool, OutagesAreEmptyValues) {
 }
 
 TEST_F(ChartDataTool, AYearIsOnePointADay) {
-  MakeLongSite(380);  // 2026-01-01 to 2027-01-15
+  first_day = kFirstDay - 365;  // the tool reads the system's clock: the data lies before it
+  MakeLongSite(380);             // 2025-01-01 to 2026-01-15
   StoreNewestDays(7);   // up to past the newest data
   auto data = Run({"chart-data", folder, "--chart", "Long", "--days", "365"});
   ASSERT_EQ(data.exit_code, 0) << data.err;
   const std::vector<std::string> lines = SplitText(data.out, '\n');
   ASSERT_EQ(lines.size(), 2u + 365u + 1u);  // pane, header, the points, after the last line break
   EXPECT_EQ(lines[1], "time,Temp,W");
-  // 2026-01-16 is day 15: (105 + quarter) mod 50 runs 5..49, 0..49, 0: 2440 / 96.
-  EXPECT_EQ(lines[2], "2026-01-16 00:00,25.41667,25.41667");
-  EXPECT_EQ(lines[2 + 364].substr(0, 17), "2027-01-15 00:00,");
+  // 2025-01-16 is day 15: (105 + quarter) mod 50 runs 5..49, 0..49, 0: 2440 / 96.
+  EXPECT_EQ(lines[2], "2025-01-16 00:00,25.41667,25.41667");
+  EXPECT_EQ(lines[2 + 364].substr(0, 17), "2026-01-15 00:00,");
   EXPECT_EQ(lines.back(), "");
   // An end past the data is the newest days too: the last logged day
   // included, not a range a day earlier.
-  for (const char* end : {"2027-01-16", "2030-06-01"}) {
+  for (const char* end : {"2026-01-16", "2030-06-01"}) {
     auto past = Run({"chart-data", folder, "--chart", "Long", "--days", "365", "--end", end});
     ASSERT_EQ(past.exit_code, 0) << past.err;
     EXPECT_EQ(past.out, data.out) << end;

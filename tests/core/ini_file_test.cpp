@@ -15,6 +15,16 @@ TEST(IniFile, CaseInsensitiveNamesAndFileOrder) {
   EXPECT_EQ(ini.ReadInteger("Airspaces", "missing", 7), 7);
   EXPECT_EQ(ini.ReadInteger("Site", "Name", 7), 7);  // not a number
   EXPECT_TRUE(ini.SectionExists("airspaces"));
+  // A name given twice: the first section answers, also after another goes.
+  IniFile twice = IniFile::FromText("[A]\nk=1\n[B]\nk=2\n[a]\nk=3\n[C]\nk=4\n");
+  EXPECT_EQ(twice.ReadString("a", "k"), "1");
+  twice.EraseSection("b");
+  EXPECT_EQ(twice.ReadString("A", "k"), "1");
+  EXPECT_EQ(twice.ReadString("c", "k"), "4");
+  twice.EraseSection("A");
+  EXPECT_FALSE(twice.SectionExists("a"));
+  twice.WriteString("B", "k", "5");
+  EXPECT_EQ(twice.ToText(), "[C]\r\nk=4\r\n[B]\r\nk=5\r\n");
 }
 
 TEST(IniFile, WritesKeepOrderCommentsAndBrokenLines) {
@@ -33,6 +43,23 @@ TEST(IniFile, LinesNotWrittenAgainKeepTheirSpelling) {
   EXPECT_EQ(ini.ReadString("A", "y"), "2");
   ini.WriteString("A", "K", "w");
   EXPECT_EQ(ini.ToText(), "[A]\r\nK=w\r\nx=1\r\n  y=2\r\n\r\n[B]\r\nz=\r\n");
+}
+
+// Values rewritten many times (the stored status at each exit, a count)
+// leave the other lines, the order and the copies as they were.
+TEST(IniFile, ManyRewritesKeepEveryOtherLine) {
+  IniFile ini = IniFile::FromText("; head\r\n[A]\r\nk = v\r\nn=0\r\n\r\n[B]\r\nz=1\r\n");
+  IniFile copy;
+  for (int i = 1; i <= 5000; ++i) {
+    ini.WriteString("A", "n", std::string(static_cast<size_t>(i % 37), 'x') + std::to_string(i));
+    ini.WriteInteger("B", "m" + std::to_string(i % 3), i);
+    if (i % 2 == 0) ini.DeleteKey("B", "m0");
+    if (i == 2500) copy = ini;
+  }
+  EXPECT_EQ(ini.ToText(), "; head\r\n[A]\r\nk = v\r\nn=" + std::string(5000 % 37, 'x') +
+                              "5000\r\n\r\n[B]\r\nz=1\r\nm1=4999\r\nm2=5000\r\n");
+  EXPECT_EQ(copy.ReadString("A", "n"), std::string(2500 % 37, 'x') + "2500");
+  EXPECT_EQ(copy.ReadString("a", "K"), "v");
 }
 
 TEST(IniFile, SaveAndReloadThroughDisk) {

@@ -47,6 +47,44 @@ TEST_F(IniRegTest, ASharedFileIsReadOnceAndAgainOnlyWhenItChanges) {
   EXPECT_EQ(TIniReg(path, "Settings").ReadInteger("X", 0), 5);
 }
 
+// A batch writes the file once for all its changes; reads see them at once,
+// another program's change made meanwhile is kept, and a batch not
+// committed changes nothing.
+TEST_F(IniRegTest, ABatchWritesItsChangesOnceAndKeepsOthersChanges) {
+  auto file = std::make_shared<RegistryFile>(path);
+  TIniReg(file, "Settings").WriteInteger("Old", 1);
+  for (bool other_writes : {false, true}) {
+    SCOPED_TRACE(other_writes);
+    const size_t writes = file->Writes();
+    {
+      RegistryFile::Batch batch(*file);
+      for (int i = 0; i < 300; ++i) {
+        TIniReg site(file, "Sites\\S" + std::to_string(i));
+        site.WriteString("SiteID", (other_writes ? "b" : "a") + std::to_string(i));
+        site.WriteInteger("ServerIndex", i);
+      }
+      EXPECT_EQ(TIniReg(file, "Sites\\S299").ReadString("SiteID", ""), other_writes ? "b299" : "a299");
+      // Not written yet.
+      EXPECT_EQ(IniFile(path).ReadString("Sites\\S299", "SiteID"), other_writes ? "sz:a299" : "");
+      if (other_writes) TIniReg(path, "Settings").WriteInteger("Other", 2);
+      batch.Commit();
+    }
+    EXPECT_EQ(file->Writes(), writes + 1);
+    TIniReg on_disk(path, "Sites\\S299");
+    EXPECT_EQ(on_disk.ReadString("SiteID", ""), other_writes ? "b299" : "a299");
+    EXPECT_EQ(TIniReg(path, "Sites").KeyNames().size(), 300u);
+    EXPECT_EQ(on_disk.ReadInteger("ServerIndex", 0), 299);
+    EXPECT_EQ(TIniReg(path, "Settings").ReadInteger("Old", 0), 1);
+    EXPECT_EQ(TIniReg(path, "Settings").ReadInteger("Other", 0), other_writes ? 2 : 0);
+  }
+  {
+    RegistryFile::Batch dropped(*file);
+    TIniReg(file, "Settings").WriteInteger("Old", 9);
+  }
+  EXPECT_EQ(TIniReg(file, "Settings").ReadInteger("Old", 0), 1);
+  EXPECT_EQ(TIniReg(path, "Settings").ReadInteger("Old", 0), 1);
+}
+
 TEST_F(IniRegTest, ValuesKeepTheirType) {
   TIniReg reg(path, "Settings");
   reg.WriteString("Name", "a = b; c");

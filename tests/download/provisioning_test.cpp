@@ -60,6 +60,22 @@ TEST_F(ProvisioningTest, InitFileSetsTheAccountAndRegistersTheSites) {
   EXPECT_TRUE(FileExists(file));  // kept: it holds a refused entry
 }
 
+// Many sites cost one write of the settings file, not one each.
+TEST_F(ProvisioningTest, ManySitesAreRegisteredInOneWrite) {
+  InitFile init{"farmer", "secret", {}};
+  for (int i = 0; i < 500; ++i) init.sites.push_back({"site" + std::to_string(i), "i" + std::to_string(i), i % 7});
+  const std::string file = DropInit(init);
+  const size_t writes = ctx.registry->Writes();
+  TSecure secure(ctx);
+  EXPECT_EQ(ctx.registry->Writes(), writes + 1);
+  EXPECT_FALSE(FileExists(file));
+  EXPECT_EQ(TIniReg(ctx.env.registry_path, "Sites").KeyNames().size(), 500u);
+  EXPECT_EQ(Entry("site499").ReadString("SiteID", ""), "i499");
+  EXPECT_EQ(Entry("site499").ReadInteger("ServerIndex", 0), 2);
+  EXPECT_EQ(Entry("site499").ReadString("Path", ""), Main());
+  EXPECT_TRUE(DirectoryExists(Main() + "site499"));
+}
+
 TEST_F(ProvisioningTest, ABrokenFileChangesNothingAndStays) {
   std::string bytes = InitFileBytes({"farmer", "secret", {{"north", "n1", 2}}});
   struct Case {

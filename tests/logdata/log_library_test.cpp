@@ -27,7 +27,7 @@ class LogLibraryTest : public ::testing::Test {
  protected:
   test::TempDir dir;
   std::vector<std::string> problems;
-  LogLibrary lib{[this](const std::string& m) { problems.push_back(m); }};
+  LogLibrary lib{[this](const std::string& m, ProblemKind) { problems.push_back(m); }};
   std::vector<double> values;
   std::vector<uint8_t> status;
 

@@ -49,6 +49,26 @@ TEST_F(LogMgrTest, DefaultSourceCataloguesTheSiteUpperCasedAndLooksNamesUpWithou
   EXPECT_TRUE(t.ui.messages.empty());
 }
 
+// The clock reads 2026-12-11 08:00 UTC: a file dated more than a day after
+// it (a stray from a download) stays out of the span, noted once in the
+// error log without a message box; one within the day counts.
+TEST_F(LogMgrTest, FilesDatedPastTheClockAreLeftOutOfTheSpanAndNotedOnce) {
+  auto site = MakeSite(t.dir, "P", Describe({{"Temp", "T1", 0x30, "C"}}));
+  site.WriteDay(Records({Utc(2026, 3, 1, 6)}, {{"T1", {20}}}));
+  site.WriteDay(Records({Utc(2026, 12, 12, 7, 59)}, {{"T1", {21}}}));
+  const std::string stray = site.WriteDay(Records({Utc(2026, 12, 12, 8, 1)}, {{"T1", {22}}})).at(0);
+  const std::string far = site.WriteDay(Records({Utc(9999, 3, 24)}, {{"T1", {23}}})).at(0);
+  for (int opening = 0; opening < 2; ++opening) {
+    TMyLogMgr mgr(ctx, site.path, "P", {}, false);
+    EXPECT_EQ(mgr.Start(), EncodeDateTime(2026, 3, 1, 6, 0, 0));
+    EXPECT_EQ(mgr.End(), EncodeDateTime(2026, 12, 12, 7, 59, 0));
+  }
+  EXPECT_TRUE(t.ui.messages.empty());
+  const std::string note = ": left out: dated more than a day past the computer's clock";
+  const std::string tag = "[/] {Handled} ";
+  EXPECT_EQ(t.Logged(), (std::vector<std::string>{tag + site.path + stray + note, tag + site.path + far + note}));
+}
+
 TEST_F(LogMgrTest, BadSourcesAreReportedAndSkipped) {
   auto site = MakeSite(t.dir, "P", Describe({{"Temp", "T1", 0x30, "C"}}));
   const std::string f = site.path;

@@ -54,7 +54,7 @@ struct TestContext {
   ~TestContext();
   TempDir dir;
   FakeUiHost ui;
-  FixedClock clock{45000};
+  FixedClock clock{EncodeDateTime(2026, 12, 11, 8, 0, 0)};  // after every record the tests write
   std::unique_ptr<AppContext> ctx;
   // The error log's lines so far.
   std::vector<std::string> Logged() const;

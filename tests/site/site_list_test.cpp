@@ -94,6 +94,16 @@ TEST_F(SiteListTest, OldLayoutValuesBecomeSubkeys) {
   EXPECT_EQ(Sites().ValueNames(), std::vector<std::string>{"empty"});
 }
 
+// Each site's one-time flag is stored, all of them in one write.
+TEST_F(SiteListTest, ManySitesStoreTheirFlagsInOneWrite) {
+  for (int i = 0; i < 100; ++i) AddSite("farms", "F" + std::to_string(i), true);
+  Sites();  // the [Sites] header, which the listing would add first
+  const size_t writes = ctx.registry->Writes();
+  EXPECT_EQ(ListSites(ctx).size(), 100u);
+  EXPECT_EQ(ctx.registry->Writes(), writes + 1);
+  for (int i : {0, 99}) EXPECT_TRUE(Entry("F" + std::to_string(i)).ReadBool("DateFormatChecked", false)) << i;
+}
+
 TEST_F(SiteListTest, DateConversionRunsOncePerSite) {
   ctx.formats.InitFormats(FormatSettings{"dd/mm/yyyy", '/', "hh:mm", "hh:mm:ss", ':', '.'});
   ctx.formats.UseFixedFormats();

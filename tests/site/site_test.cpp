@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
+#include <map>
 
 #include "logdata/csv_import.h"
+#include "logdata/data_file.h"
+#include "logdata/stage_journal.h"
 #include "logdata/range_load_state.h"
 #include "site/site.h"
 #include "site_fixture.h"
@@ -111,6 +115,78 @@ TEST_F(SiteTest, ABadLookupTableIsRefusedAloneAndSaid) {
   EXPECT_EQ(ui.messages[0].find("Lookup table " + folder + "/smcdata/t.smc line 3: \"bad\" is not a whole number"),
             0u)
       << ui.messages[0];
+}
+
+// Every record time of the site's data files with its T1 value, a time
+// held twice counted twice.
+std::multimap<int64_t, double> SiteRecords(const std::string& folder) {
+  std::multimap<int64_t, double> records;
+  for (const std::string& name : ListFiles(folder, "*.smd")) {
+    DataRecords r = DataFileReader(ReadFileBytes(folder + "/" + name)).DecodeAll();
+    for (size_t i = 0; i < r.times.size(); ++i) records.emplace(r.times[i], r.columns.at(0).values[i]);
+  }
+  return records;
+}
+
+// A commit stopped after k renames (a crash between them) is finished by
+// the next opening of the site: every hour of every day there once, the
+// newer import's values winning, and the user told once.
+TEST_F(SiteTest, AnInterruptedImportIsFinishedByTheNextOpening) {
+  // Days 2 to 5 at 50 + hour, over a site of days 1 and 2 at 20-22.
+  std::string csv = "DATE,TIME,T1,Water\r\n";
+  for (int day = 2; day <= 5; ++day)
+    for (int h = 0; h < 24; ++h)
+      csv += "2026-03-0" + std::to_string(day) + "," + (h < 10 ? "0" : "") + std::to_string(h) + ":00," +
+             std::to_string(50 + h) + ",1\r\n";
+  for (int k : {1, 3, 4}) {
+    SCOPED_TRACE(k);
+    const std::string name = "k" + std::to_string(k);
+    const std::string folder = MakeSite(name);
+    CsvImportOptions options;
+    int renamed = 0;
+    options.after_commit_rename = [&] {
+      if (++renamed == k) throw std::runtime_error("stopped");
+    };
+    EXPECT_THROW(ImportCsvFile(home.Write(name + "b.csv", csv), folder, options), std::runtime_error);
+    ASSERT_TRUE(HasInterruptedCommit(folder));
+
+    ui.messages.clear();
+    auto site = TSite::Create(ctx, folder);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0], "An interrupted import into " + name + " was finished: " + std::to_string(4 - k) +
+                                  (4 - k == 1 ? " day file moved" : " day files moved"));
+    EXPECT_FALSE(PathExists(folder + "/.import-stage"));
+    EXPECT_EQ(site->LastRecord(), EncodeDateTime(2026, 3, 5, 23, 0, 0));
+
+    const std::multimap<int64_t, double> records = SiteRecords(folder);
+    ASSERT_EQ(records.size(), 5u * 24);
+    const int64_t march1 = 1772323200;  // 2026-03-01 00:00 UTC
+    for (int day = 0; day < 5; ++day)
+      for (int h = 0; h < 24; ++h) {
+        auto [first, last] = records.equal_range(march1 + day * 86400 + h * 3600);
+        ASSERT_EQ(std::distance(first, last), 1) << day << " " << h;
+        EXPECT_EQ(first->second, day == 0 ? 20 + h % 3 : 50 + h);
+      }
+    site.reset();
+    TSite::Create(ctx, folder);
+    EXPECT_EQ(ui.messages.size(), 1u);  // said once
+  }
+}
+
+// A journal that cannot be read whole was never acted on: the stage goes
+// and the site keeps what it held.
+TEST_F(SiteTest, ADamagedImportJournalIsRolledBack) {
+  const std::string folder = MakeSite("d");
+  const auto before = SiteRecords(folder);
+  home.Write("sites/d/.import-stage/Pd-2026-03-09-0000.smd", "staged");
+  home.Write("sites/d/.import-stage/commit.journal", "stage journal 1\nM Pd-2026-03-09-0000.smd\n");
+  ui.messages.clear();
+  auto site = TSite::Create(ctx, folder);
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].find("An interrupted import into d was rolled back: its journal "), 0u) << ui.messages[0];
+  EXPECT_NE(ui.messages[0].find("ends before its end line"), std::string::npos) << ui.messages[0];
+  EXPECT_FALSE(PathExists(folder + "/.import-stage"));
+  EXPECT_EQ(SiteRecords(folder), before);
 }
 
 TEST_F(SiteTest, MissingDescriptionStillOpensWithEmptyCatalogue) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/files.h"
 #include "core/ini_file.h"
 #include "logdata/csv_import.h"
 #include "support/run_tool.h"
@@ -98,6 +99,19 @@ TEST_F(SmtoolSiteTest, ARecordDatedPastTomorrowIsRefusedAndTheSiteStillReports) 
   auto report = Run({"report", home / "Farm"});
   ASSERT_EQ(report.exit_code, 0) << report.err;
   EXPECT_EQ(report.out.rfind(",T1,\r\n1,20.0\r\n", 0), 0u) << report.out;
+}
+
+// A data file dated 9999 that arrived by download or copy stays out of the
+// site's span: the report is the one without it, the file named once.
+TEST_F(SmtoolSiteTest, AStrayFarFutureDataFileCostsTheReportNothing) {
+  ASSERT_NO_FATAL_FAILURE(MakeFarm());
+  ImportCsvFile(home.Write("far.csv", "date,T1\n9999-03-24T00:00:00,99\n"), home / "Far", {.proc_id = "Farm"});
+  ASSERT_TRUE(CopyFileReplacing(home / "Far/Farm-9999-03-24-0000.smd", home / "Farm/Farm-9999-03-24-0000.smd"));
+  auto report = Run({"report", home / "Farm"});
+  ASSERT_EQ(report.exit_code, 0) << report.err;
+  EXPECT_EQ(report.out.rfind(",T1,\r\n1,20.0\r\n", 0), 0u) << report.out;
+  EXPECT_EQ(report.err, "smtool: " + home / "Farm/Farm-9999-03-24-0000.smd" +
+                            ": left out: dated more than a day past the computer's clock\n");
 }
 
 // A column whose text is unfinished or nested too deep is named with its
