@@ -32,7 +32,9 @@ std::vector<AirspaceLastRecord> AirspaceLastRecords(TSite& site) {
     for (int s = 0; s < mgr->Width(); ++s) index.emplace(ToUpperAscii(mgr->SeriesName(s)), s);
 
   std::vector<std::vector<int>> read;
-  std::vector<bool> wanted(index.size(), false);
+  // One flag per series of the log, as the expansion takes them (two series
+  // may share a name, so not one per name).
+  std::vector<bool> wanted(readable ? static_cast<size_t>(mgr->Width()) : 0, false);
   for (const auto& airspace : site.airspaces) {
     read.push_back(SeriesRead(*airspace, index));
     for (int s : read.back()) wanted[static_cast<size_t>(s)] = true;

@@ -39,17 +39,17 @@ const DataRecords* DecodedFiles::Find(const std::string& name, const FileIdentit
   return &it->second.records;
 }
 
-void DecodedFiles::Keep(const std::string& name, const FileIdentity& identity, DataRecords records) {
+const DataRecords* DecodedFiles::Keep(const std::string& name, const FileIdentity& identity, DataRecords records) {
   if (const auto old = entries_.find(name); old != entries_.end()) Drop(old);
   const size_t bytes = SizeOf(records);
-  if (bytes > budget_) return;
+  if (bytes > budget_) return nullptr;
   while (bytes_ + bytes > budget_) {
     const auto oldest = std::min_element(entries_.begin(), entries_.end(),
                                          [](const auto& a, const auto& b) { return a.second.used < b.second.used; });
     Drop(oldest);
   }
   bytes_ += bytes;
-  entries_.emplace(name, Entry{identity, std::move(records), bytes, ++uses_});
+  return &entries_.emplace(name, Entry{identity, std::move(records), bytes, ++uses_}).first->second.records;
 }
 
 void DecodedFiles::Drop(std::unordered_map<std::string, Entry>::iterator it) {

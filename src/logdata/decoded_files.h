@@ -36,8 +36,9 @@ class DecodedFiles {
 
   // The records of `name` when they were kept from a file of that identity.
   const DataRecords* Find(const std::string& name, const FileIdentity& identity);
-  // Keeps the records (a file larger than the whole budget is not kept).
-  void Keep(const std::string& name, const FileIdentity& identity, DataRecords records);
+  // Keeps the records and gives them back where they are kept; null for a
+  // file larger than the whole budget, which is not kept.
+  const DataRecords* Keep(const std::string& name, const FileIdentity& identity, DataRecords records);
 
   size_t Bytes() const { return bytes_; }
 

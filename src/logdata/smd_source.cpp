@@ -105,9 +105,10 @@ class SmdFeed : public SourceFeed {
     if (file.state == SmdSource::FileEntry::State::Good)
       if (const DataRecords* kept = source_.KeptRecords(file)) return AppendKept(*kept);
     std::optional<DataFileReader> checked;
-    if (file.state == SmdSource::FileEntry::State::Damaged || !source_.ReadChecked(file, bytes_, &checked))
+    const DataRecords* kept = nullptr;
+    if (file.state == SmdSource::FileEntry::State::Damaged || !source_.ReadChecked(file, bytes_, &checked, &kept))
       return false;
-    if (const DataRecords* kept = source_.KeptRecords(file)) return AppendKept(*kept);
+    if (kept) return AppendKept(*kept);
     for (size_t k = 0; k < buffers_.size(); ++k) file_marks_[k] = buffers_[k]->size();
     try {
       const DataFileReader& reader = *checked;
@@ -210,7 +211,8 @@ void SmdSource::ReportDamage(FileEntry& file, const std::string& what) {
   problems_.Report(JoinPath(folder_, file.name) + ": " + what);
 }
 
-bool SmdSource::ReadChecked(FileEntry& file, std::string& bytes, std::optional<DataFileReader>* reader_out) {
+bool SmdSource::ReadChecked(FileEntry& file, std::string& bytes, std::optional<DataFileReader>* reader_out,
+                            const DataRecords** kept) {
   if (file.state == FileEntry::State::Damaged) return false;
   std::string error;
   std::optional<FileIdentity> identity;
@@ -230,7 +232,10 @@ bool SmdSource::ReadChecked(FileEntry& file, std::string& bytes, std::optional<D
     file.first = reader.FirstTime();
     file.last = reader.LastTime();
     file.state = FileEntry::State::Good;
-    if (whole && identity) decoded_.Keep(file.name, *identity, std::move(*whole));
+    if (whole && identity) {
+      const DataRecords* records = decoded_.Keep(file.name, *identity, std::move(*whole));
+      if (kept) *kept = records;
+    }
     if (reader_out) reader_out->emplace(std::move(reader));
   } catch (const DataFileError& e) {
     ReportDamage(file, e.what());

@@ -39,8 +39,10 @@ class SmdSource : public LogSource {
   // Reads the file into `bytes` (reusing its storage) and answers true when
   // it is a readable data file whose first record matches its name;
   // otherwise reports it, marks it damaged and answers false.
-  // The checked reader over `bytes` is handed out when asked for.
-  bool ReadChecked(FileEntry& file, std::string& bytes, std::optional<DataFileReader>* reader = nullptr);
+  // The checked reader over `bytes` is handed out when asked for, and the
+  // records when this first read decoded them whole and kept them.
+  bool ReadChecked(FileEntry& file, std::string& bytes, std::optional<DataFileReader>* reader = nullptr,
+                   const DataRecords** kept = nullptr);
   // The file's records when a read decoded them whole and the file has not
   // changed since; null otherwise.
   const DataRecords* KeptRecords(const FileEntry& file);
