@@ -113,10 +113,9 @@ void CreateAirspaces(TSite& site) {
   AppContext& ctx = site.ctx;
   BusyScope busy(ctx.ui);
   ctx.ui.ShowStatus("Creating Airspaces ...");
-  for (const auto& [key, entry] : site.site_ini.Values("Airspaces")) {
-    site.airspaces.push_back(TAirspace::Create(site, entry));
-    ctx.ui.ProcessMessages();
-  }
+  // No window events run in between: whatever they did could release the
+  // site being filled.
+  for (const auto& [key, entry] : site.site_ini.Values("Airspaces")) site.airspaces.push_back(TAirspace::Create(site, entry));
   ctx.ui.ShowStatus("");
 }
 

@@ -74,9 +74,7 @@ bool DeleteBatch(TAirspace& airspace, size_t batch_index, bool ask) {
   TBatch& batch = *airspace.batches[batch_index];
   AppContext& ctx = airspace.site().ctx;
   if (ask) {
-    ctx.formats.RestoreLocaleFormats(false, ctx.startup.iso_formatting);
-    std::string date = DateToStr(batch.start, ctx.formats.Current());
-    ctx.formats.UseFixedFormats();
+    std::string date = DateToStr(batch.start, ctx.DisplayFormats());
     MessageAnswer answer = ctx.ui.ShowMessage("Delete batch commencing " + date + "?", MessageKind::Confirmation,
                                               kButtonYes | kButtonNo | kButtonCancel);
     if (answer != MessageAnswer::Yes) return false;

@@ -120,8 +120,6 @@ void ComputeViews(TAirspace& airspace) {
 }
 
 void ComputeReport(TAirspace& airspace) {
-  AppContext& ctx = airspace.site().ctx;
-  ctx.formats.UseFixedFormats();
   if (!airspace.computed) {
     ComputeViews(airspace);
     airspace.computed = true;
@@ -139,10 +137,8 @@ ReportGrid FillGrid(TAirspace& airspace, bool show_batches) {
   for (const auto& view : airspace.views) grid.row_captions.push_back(view->caption);
   if (airspace.site().site_ini.ReadBool(airspace.name, "ShowBatches", false) && !airspace.batches.empty()) {
     grid.show_batches = true;
-    AppContext& ctx = airspace.site().ctx;
-    ctx.formats.RestoreLocaleFormats(false, ctx.startup.iso_formatting);
-    for (const auto& batch : airspace.batches) grid.row_captions.push_back(DateTimeToStr(batch->start, ctx.formats.Current()));
-    ctx.formats.UseFixedFormats();
+    const FormatSettings& user = airspace.site().ctx.DisplayFormats();
+    for (const auto& batch : airspace.batches) grid.row_captions.push_back(DateTimeToStr(batch->start, user));
   }
   grid.headers.push_back("");
   for (const auto& item : airspace.report_items) grid.headers.push_back(item->short_name);

@@ -69,9 +69,7 @@ std::unique_ptr<TBatch> ReadBatch(TAirspace& airspace, const std::string& path, 
   batch->start = *first;
   batch->end = *last;
   AppContext& ctx = airspace.site().ctx;
-  ctx.formats.RestoreLocaleFormats(false, ctx.startup.iso_formatting);
-  batch->texts.push_back(DateToStr(batch->start, ctx.formats.Current()));
-  ctx.formats.UseFixedFormats();
+  batch->texts.push_back(DateToStr(batch->start, ctx.DisplayFormats()));
   for (auto& item : airspace.report_items) {
     size_t column = 0;
     while (column < rows[0].size() && !IEquals(rows[0][column], item->short_name)) ++column;

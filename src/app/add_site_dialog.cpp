@@ -105,6 +105,10 @@ void TAddSiteForm::RemoveSiteBtnClick() {
   if (!item) return;
   const std::string name = FileNameOf(AbsoluteFolder(RowFolder(item)));
   delete SitesListBox->takeItem(SitesListBox->row(item));
+  // The list would choose the next row by itself; a second click must not
+  // remove a site nobody chose.
+  SitesListBox->setCurrentRow(-1, QItemSelectionModel::Clear);
+  RemoveSiteBtn->setEnabled(false);
   ListAvailableSites();
   try {
     UnregisterSite(ctx_, name);

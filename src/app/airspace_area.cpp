@@ -11,7 +11,11 @@ AirspaceArea::AirspaceArea(QWidget* parent) : QTabWidget(parent) {
   auto* report = new QWidget(this);
   auto* layout = new QVBoxLayout(report);
   grid_ = new ReportGridView(report);
+  live_end_ = new QLabel(report);
+  live_end_->setObjectName("lblLiveEnd");
+  live_end_->setWordWrap(true);
   layout->addWidget(grid_);
+  layout->addWidget(live_end_);
   layout->addStretch(1);
   addTab(report, "Report");
 }
@@ -32,6 +36,8 @@ void AirspaceArea::SetChartPages(const std::vector<std::string>& names) {
     addTab(page, QString::fromStdString(name));
   }
 }
+
+void AirspaceArea::SetLiveEndText(const QString& text) { live_end_->setText(text); }
 
 int AirspaceArea::ChartPageIndex(const std::string& caption) const {
   for (int i = 1; i < count(); ++i)

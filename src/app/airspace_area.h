@@ -9,6 +9,8 @@
 
 #include "app/report_grid.h"
 
+class QLabel;
+
 namespace sm {
 
 class AirspaceArea : public QTabWidget {
@@ -26,11 +28,15 @@ class AirspaceArea : public QTabWidget {
   void ShowChartFrameOn(int index);
   // Moves the area onto an airspace page.
   void MoveOnto(QWidget* page);
+  // The line under the report that says where its day rows end.
+  void SetLiveEndText(const QString& text);
+  QLabel* live_end_label() const { return live_end_; }
 
  private:
   void TakeBackChartFrame();
 
   ReportGridView* grid_;
+  QLabel* live_end_;
   QWidget* frame_ = nullptr;
 };
 

@@ -5,7 +5,7 @@
 namespace sm {
 
 FormatSettings UserFormats(const AppContext& ctx) {
-  return ctx.startup.iso_formatting ? FixedFormats() : ctx.formats.LocaleFormats();
+  return ctx.DisplayFormats();
 }
 
 std::optional<TypedDate> ReadTypedDate(std::string_view text, const AppContext& ctx) {

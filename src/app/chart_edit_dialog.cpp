@@ -22,7 +22,7 @@ ChartEditDlg::ChartEditDlg(const AppContext& ctx, QWidget* parent) : QDialog(par
     return text;
   };
   auto bound = [&ctx](const QString& text) -> std::optional<QString> {
-    if (!IsValidBoundText(text.toStdString(), ctx.formats.Current().decimal_separator)) return std::nullopt;
+    if (!IsValidBoundText(text.toStdString(), ctx.DisplayFormats().decimal_separator)) return std::nullopt;
     return text;
   };
   auto field = [this](CheckedField::Check check, const char* name) {

@@ -86,7 +86,8 @@ void FrmExport::Prepare(TSite& site) {
   }
   lbSeries->clear();
   for (const std::string& name : mgr.Names()) {
-    auto* item = new QListWidgetItem(QString::fromStdString(name), lbSeries);
+    // Listed in upper case; the file's header keeps the library's spelling.
+    auto* item = new QListWidgetItem(QString::fromStdString(name).toUpper(), lbSeries);
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     item->setCheckState(Qt::Unchecked);
   }
@@ -124,7 +125,7 @@ bool FrmExport::buttExportClick() {
     for (int i = 0; i < lbSeries->count(); ++i) o.ticked.push_back(lbSeries->item(i)->checkState() == Qt::Checked);
     if (cbxSiteField->isChecked()) o.site_column = FileNameOf(site_->folder);
     o.date_formats = ctx_.formats.LocaleFormats();
-    o.decimal_separator = ctx_.formats.Current().decimal_separator;
+    o.decimal_separator = ctx_.formats.FileFormats().decimal_separator;
     const std::string folder = WithTrailingSlash(edDir->text().toStdString());
     StatusBar1->showMessage("Exporting...");
     StatusBar1->repaint();  // the export holds the event loop

@@ -106,11 +106,12 @@ TImportCsvDlg::TImportCsvDlg(AppContext& ctx, QWidget* parent) : QDialog(parent)
   auto* buttons = new QDialogButtonBox(this);
   buttImport = buttons->addButton("&Import", QDialogButtonBox::AcceptRole);
   buttons->addButton("Cancel", QDialogButtonBox::RejectRole);
-  connect(buttons, &QDialogButtonBox::accepted, this, [this] {
-    if (Import()) accept();
-  });
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  connect(buttons, &QDialogButtonBox::accepted, this, &TImportCsvDlg::StartImport);
+  connect(buttons, &QDialogButtonBox::rejected, this, &TImportCsvDlg::reject);
   layout->addWidget(buttons);
+  choices_ = {found, target, buttImport};
+  task_ = std::make_unique<BackgroundTask>();
+  connect(task_.get(), &BackgroundTask::Progress, barProgress, &QProgressBar::setValue);
 
   for (QComboBox* choice : {cbxTimeColumn, cbxDateForm, cbxDelimiter, cbxDecimal})
     connect(choice, &QComboBox::currentIndexChanged, this, [this] { Redetect(); });
@@ -215,29 +216,67 @@ std::string TImportCsvDlg::TargetFolder() const {
   return rbOpenSite->isChecked() ? open_site_ : Trim(edNewSite->text().toStdString());
 }
 
-bool TImportCsvDlg::Import() {
+TImportCsvDlg::~TImportCsvDlg() = default;  // the task cancels and waits
+
+void TImportCsvDlg::SetChoicesEnabled(bool enabled) {
+  for (QWidget* w : choices_) w->setEnabled(enabled);
+}
+
+void TImportCsvDlg::StartImport() {
+  if (task_->Running()) return;
   const std::string folder = TargetFolder();
-  try {
-    if (folder.empty()) throw std::runtime_error("Name the site folder the records go to");
-    BusyScope busy(ctx_.ui);
-    ctx_.ui.ShowStatus("Importing " + path_ + "...");
-    CreateDirectories(folder);
-    result_ = ImportCsvFile(path_, folder, Options(), [this](int percent) {
-      barProgress->setValue(percent);
-      barProgress->repaint();  // painted now: the import holds the event loop
-    });
-    ctx_.ui.ShowStatus("");
-  } catch (const std::exception& e) {
-    ctx_.ui.ShowStatus("");
-    ctx_.ui.ShowMessage(e.what(), MessageKind::Error, kButtonOk);
-    return false;
+  if (folder.empty()) {
+    ctx_.ui.ShowMessage("Name the site folder the records go to", MessageKind::Error, kButtonOk);
+    return;
   }
+  // Everything the import needs is copied, before the choices are locked:
+  // the thread touches no widget and no part of the program's context.
+  CsvImportOptions options = Options();
+  result_.reset();
+  running_result_.reset();
+  barProgress->setValue(0);
+  SetChoicesEnabled(false);
+  ctx_.ui.ShowStatus("Importing " + path_ + "...");
+  task_->Start(
+      [this, path = path_, folder, options](const BackgroundTask::Control& control) mutable {
+        options.cancelled = control.cancelled;
+        running_result_ = ImportCsvFile(path, folder, options, control.progress);
+      },
+      [this, folder](std::exception_ptr failure) { ImportEnded(failure, folder); });
+}
+
+void TImportCsvDlg::reject() {
+  if (!task_->Running()) {
+    QDialog::reject();
+    return;
+  }
+  task_->Cancel();  // ImportEnded closes the dialog
+  ctx_.ui.ShowStatus("Cancelling the import...");
+}
+
+void TImportCsvDlg::ImportEnded(std::exception_ptr failure, const std::string& folder) {
+  ctx_.ui.ShowStatus("");
+  SetChoicesEnabled(true);
+  if (failure) {
+    try {
+      std::rethrow_exception(failure);
+    } catch (const ImportCancelled&) {
+      ctx_.ui.ShowStatus("Import cancelled: " + folder + " is as it was");
+    } catch (const std::exception& e) {
+      if (!task_->CancelRequested()) ctx_.ui.ShowMessage(e.what(), MessageKind::Error, kButtonOk);
+    } catch (...) {
+      if (!task_->CancelRequested()) ctx_.ui.ShowMessage("The import failed", MessageKind::Error, kButtonOk);
+    }
+    if (task_->CancelRequested()) QDialog::reject();
+    return;
+  }
+  result_ = std::move(running_result_);
   std::string told = "Imported " + std::to_string(result_->records) + " records into " + folder + " (" +
                      std::to_string(result_->new_series) + " new series, " +
                      std::to_string(result_->files_written) + " data files written)\n\n" + result_->Report();
   for (const std::string& note : result_->Notes()) told += "\n" + note;
   ctx_.ui.ShowMessage(told, MessageKind::Information, kButtonOk);
-  return true;
+  accept();
 }
 
 }  // namespace sm

@@ -2,13 +2,18 @@
 // (time column, date form, delimiter, decimal mark, series kept), each open
 // to a change, the zone of its local times, the site that takes the
 // records, and the import's progress.
-// The file is read afresh for each detection, never held whole.
+// The file is read afresh for each detection, never held whole. The import
+// itself runs off the window's thread: the dialog shows its progress, and
+// Cancel (or closing the dialog) stops it with the site as it was.
 #pragma once
 
 #include <QDialog>
+#include <memory>
 #include <optional>
+#include <vector>
 #include <string>
 
+#include "app/background_task.h"
 #include "core/app_context.h"
 #include "logdata/csv_import.h"
 #include "logdata/csv_layout.h"
@@ -40,8 +45,14 @@ class TImportCsvDlg : public QDialog {
   CsvImportOptions Options() const;
   // The folder the records go to: the open site or the new site folder.
   std::string TargetFolder() const;
-  // Imports; false (the reason shown) when nothing was imported.
-  bool Import();
+  ~TImportCsvDlg() override;
+  // Starts the import; the dialog closes when it has ended well. Nothing
+  // starts (the reason shown) without a site folder.
+  void StartImport();
+  bool Importing() const { return task_->Running(); }
+  // Stops a running import and closes once it has stopped; closes at once
+  // when none runs.
+  void reject() override;
   const std::optional<CsvImportResult>& result() const { return result_; }
 
   QPlainTextEdit* edPreview = nullptr;
@@ -61,13 +72,20 @@ class TImportCsvDlg : public QDialog {
  private:
   // Detects again with the chosen options and shows what it found.
   void Redetect();
+  void ImportEnded(std::exception_ptr failure, const std::string& folder);
+  // The choices are fixed while an import runs.
+  void SetChoicesEnabled(bool enabled);
   CsvLayoutOptions LayoutOptions() const;
 
   AppContext& ctx_;
   std::string path_;
   std::string open_site_;
   std::optional<CsvImportResult> result_;
+  std::optional<CsvImportResult> running_result_;  // written by the import's thread only
   bool filling_ = false;
+  std::vector<QWidget*> choices_;  // disabled while an import runs
+  // Last: gone (cancelled and waited for) before what its thread writes.
+  std::unique_ptr<BackgroundTask> task_;
 };
 
 }  // namespace sm

@@ -46,15 +46,19 @@
 namespace sm {
 namespace {
 
-struct ActionSpec {
+// A command's descriptor: the name it is found by, its caption and hint.
+struct ActionEntry {
   const char* name;
   const char* caption;
   const char* hint = "";
 };
 
+// The CSV editor, beside the program (Linux names carry no ".exe").
+constexpr const char* kCsvEditor = "csved";
+
 // Every command of the menus, the tool bars and the grid's pop-up menu,
 // found again by name.
-constexpr ActionSpec kActions[] = {
+constexpr ActionEntry kActions[] = {
     {"AddRemoveSite", "Add/Re&move Site..."}, {"Download", "&Download data..."},
     {"ViewDownloadLog", "View Download &Log..."}, {"ExportData", "&Export Data ..."}, {"ImportCsv", "&Import CSV..."},
     {"PrinterSetup", "&Printer Setup ..."}, {"Preferences", "Preferen&ces ..."},
@@ -63,7 +67,7 @@ constexpr ActionSpec kActions[] = {
     {"DefineBatch", "&Define Batch..."}, {"UpdateBatch", "&Update Batch"}, {"DeleteBatch", "De&lete Batch"},
     {"ShowBatches", "Sho&w Batches"}, {"Properties", "&Properties"}, {"CsvEditor", "CS&V Editor...", "Run CSV Editor"},
     {"ResetToolbars", "Reset &Toolbars"}, {"HelpContents", "&Contents"}, {"HelpIndex", "&Index"},
-    {"I2S", "I&2S", "Show the number draw (I2S)"}, {"About", "&About..."}, {"SetBatchStart", "Set Batch Start ..."},
+    {"I2S", "I&2S", "I2S"}, {"About", "&About..."}, {"SetBatchStart", "Set Batch Start ..."},
     {"ModelData", "Model Data..."}, {"ShowModelData", "Show Model Data..."}, {"SaveAsModel", "Save As Model..."},
     {"PopupDelete", "Delete"}, {"PopupUpdate", "Update"}, {"ToReport", "ToReport"},
     {"Overview", "&Overview", "What needs attention on every site"},
@@ -85,6 +89,7 @@ MainWindow::MainWindow(AppContext& ctx) : ctx_(ctx) {
   CreateStatusBar();
   CreateChartBar();
   CreateDialogs();
+  open_.AddBorrower([this] { LetGoOfSite(); });
   FillSiteSelector();
   choose_save_file_ = [this](const std::string& folder, const std::string& name, const std::string& filter,
                              const std::string& suffix) -> std::optional<std::string> {
@@ -117,7 +122,7 @@ QAction* MainWindow::action(const QString& name) const { return findChild<QActio
 ReportGridView& MainWindow::grid() const { return area_->grid(); }
 
 void MainWindow::CreateActions() {
-  for (const ActionSpec& entry : kActions) {
+  for (const ActionEntry& entry : kActions) {
     auto* a = new QAction(entry.caption, this);
     a->setObjectName(entry.name);
     if (*entry.hint) a->setStatusTip(entry.hint);
@@ -125,7 +130,7 @@ void MainWindow::CreateActions() {
   action("ShowBatches")->setCheckable(true);
   action("ShowModelData")->setCheckable(true);
   action("I2S")->setVisible(false);
-  action("CsvEditor")->setEnabled(FileExists(ctx_.folders.program + "csved.exe"));
+  action("CsvEditor")->setEnabled(FileExists(ctx_.folders.program + kCsvEditor));
 
   auto on = [this](const char* name, auto body) { connect(action(name), &QAction::triggered, this, body); };
   on("Exit", [this] { close(); });
@@ -133,8 +138,8 @@ void MainWindow::CreateActions() {
   on("Download", [this] { FileDownload1Execute(); });
   on("ExportData", [this] { ExportDataCommand(); });
   on("ImportCsv", [this] { ImportCsvCommand(); });
-  on("EditSiteIni", [this] { if (site_) site_->EditSiteIni(); });
-  on("RunNodax", [this] { if (site_) site_->RunNodax(); });
+  on("EditSiteIni", [this] { if (open_.site()) open_.site()->EditSiteIni(); });
+  on("RunNodax", [this] { if (open_.site()) open_.site()->RunNodax(); });
   on("SaveData", [this] { SaveDataCommand(); });
   on("DefineBatch", [this] { DefineBatchCommand(); });
   on("UpdateBatch", [this] { UpdateBatchCommand(); });
@@ -172,7 +177,7 @@ void MainWindow::CreateActions() {
     }
   });
   on("CsvEditor", [this] {
-    ctx_.ui.StartProgram(ctx_.folders.program + "csved.exe", {site_ ? site_->folder : std::string()});
+    ctx_.ui.StartProgram(ctx_.folders.program + kCsvEditor, {open_.site() ? open_.site()->folder : std::string()});
   });
   on("About", [this] { AboutCommand(); });
   on("Overview", [this] { ShowOverview(); });
@@ -224,15 +229,13 @@ void MainWindow::CreateStatusBar() {
   StatusMsg->setMinimumWidth(200);
   ChartStart1 = new QPushButton("Start", bar);
   StatusStartDT = new QDateEdit(bar);
-  StatusStartDT->setFixedWidth(129);
   ChartEnd1 = new QPushButton("End", bar);
   StatusEndDT = new QDateEdit(bar);
-  StatusEndDT->setFixedWidth(131);
   for (QDateEdit* d : {StatusStartDT, StatusEndDT}) {
-    d->setDisplayFormat(QtDateFormat(UserFormats(ctx_)));
     d->setCalendarPopup(true);
     d->setEnabled(false);
   }
+  ShowDatesInUserFormat();
   ChartStart1->setEnabled(false);
   ChartEnd1->setEnabled(false);
   StatusDate = new QLabel(bar);
@@ -251,6 +254,17 @@ void MainWindow::CreateStatusBar() {
   for (QWidget* w : std::initializer_list<QWidget*>{ChartStart1, StatusStartDT, ChartEnd1, StatusEndDT, StatusDate,
                                                     StatusLVal, StatusRVal, StatusProgress})
     bar->addPermanentWidget(w);
+}
+
+void MainWindow::ShowDatesInUserFormat() {
+  // As wide as the format's longest date needs in the font and scale in
+  // use, and no wider: fixed, so a read-out appearing moves nothing.
+  for (QDateEdit* d : {StatusStartDT, StatusEndDT}) {
+    d->setDisplayFormat(QtDateFormat(UserFormats(ctx_)));
+    d->setMinimumWidth(0);
+    d->setMaximumWidth(QWIDGETSIZE_MAX);
+    d->setFixedWidth(d->sizeHint().width());
+  }
 }
 
 void MainWindow::CreatePages() {
@@ -394,7 +408,7 @@ void MainWindow::SetStatus(const StatusUpdate& u) {
   put(StatusRVal, u.right);
   put(StatusDate, u.date);
   if (u.date_time >= 0) {
-    const FormatSettings& f = ctx_.formats.Current();
+    const FormatSettings& f = ctx_.DisplayFormats();
     StatusDate->setText(QString::fromStdString(DateToStr(u.date_time, f) + " " +
                                                FormatDateTime(f.short_time, u.date_time, f)));
   }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "plot/chart_frame.h"
+#include "app/open_site.h"
 #include "app/qt_ui_host.h"
 #include "overview/finding.h"
 #include "plot/status_update.h"
@@ -144,8 +145,8 @@ class MainWindow : public QMainWindow, public SitePage, public StatusDisplay, pu
   void SetSaveFileChooser(SaveFileChooser chooser) { choose_save_file_ = std::move(chooser); }
 
   // For the screenshots and the tests.
-  TSite* site() const { return site_.get(); }
-  TAirspace* current_airspace() const { return current_; }
+  TSite* site() const { return open_.site(); }
+  TAirspace* current_airspace() const { return open_.airspace(); }
   ReportGridView& grid() const;
   AirspaceArea& airspace_area() const { return *area_; }
   QTabWidget* page_area() const { return PageControl1; }
@@ -181,8 +182,8 @@ class MainWindow : public QMainWindow, public SitePage, public StatusDisplay, pu
   QToolBar* site_bar() const { return SiteBar; }
   bool show_batches() const { return show_batches_; }
   bool show_model() const;
-  TView* current_view() const { return current_view_; }
-  TBatch* current_batch() const { return current_batch_; }
+  TView* current_view() const { return open_.view(); }
+  TBatch* current_batch() const { return open_.batch(); }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -199,6 +200,8 @@ class MainWindow : public QMainWindow, public SitePage, public StatusDisplay, pu
   void CreateMenus();
   void CreateToolBars();
   void CreateStatusBar();
+  // The status bar's date fields in the user's date format, sized for it.
+  void ShowDatesInUserFormat();
   void CreatePages();
   // To the next (1) or previous (-1) page, as Ctrl+Tab and Ctrl+Shift+Tab.
   void StepPage(int by);
@@ -224,6 +227,8 @@ class MainWindow : public QMainWindow, public SitePage, public StatusDisplay, pu
   void SitesComboChange();
   void OpenChosenSite(TRegSite& reg);
   void ReleaseSite();
+  // What the window borrows from the open site, let go before it is freed.
+  void LetGoOfSite();
   void PageChange(bool by_user);
   void AirspacePageChange(bool by_user);
   void ShowReport();
@@ -243,10 +248,6 @@ class MainWindow : public QMainWindow, public SitePage, public StatusDisplay, pu
   bool first_shown_ = false;
   bool idle_armed_ = true;
   std::vector<std::unique_ptr<TRegSite>> reg_sites_;
-  std::unique_ptr<TSite> site_;
-  TAirspace* current_ = nullptr;
-  TView* current_view_ = nullptr;
-  TBatch* current_batch_ = nullptr;
   bool show_batches_ = false;
   int last_grid_width_ = -1;
   SaveFileChooser choose_save_file_;
@@ -297,6 +298,9 @@ class MainWindow : public QMainWindow, public SitePage, public StatusDisplay, pu
   std::unique_ptr<TAddSiteForm> add_site_dlg_;
   std::unique_ptr<TImportCsvDlg> import_csv_dlg_;
   std::unique_ptr<QPrinter> printer_;  // the program's one printer, as Printer Setup left it
+  // Last: freed first, while the widgets and the chart that borrow from it
+  // are still there to let go.
+  OpenSite open_;
 };
 
 }  // namespace sm

@@ -126,7 +126,7 @@ std::optional<PaneFields> MainWindow::AskPaneFields(const TMyChart& pane) {
 }
 
 std::optional<std::string> MainWindow::AskCsvFile(const std::string& proposed_name) {
-  return choose_save_file_(site_ ? site_->folder : std::string(), proposed_name, "CSV Files (*.csv)", "csv");
+  return choose_save_file_(open_.site() ? open_.site()->folder : std::string(), proposed_name, "CSV Files (*.csv)", "csv");
 }
 
 void MainWindow::ReleaseChart() {
@@ -142,11 +142,15 @@ bool MainWindow::OpenChartPage(int k, bool by_user) {
     BusyScope busy(ctx_.ui);
     const std::string name = area_->tabText(k).toStdString();
     if (compare_batches_->isChecked()) {
-      if (current_->batches.empty()) current_->batches = LoadBatches(*current_);
-      opened = OpenBatchComparison(*current_, name, kMostComparedBatches, graph_);
-      if (opened) SetStatus({.start = current_->range_start, .end = current_->range_end});
+      if (open_.airspace()->batches.empty()) open_.airspace()->batches = LoadBatches(*open_.airspace());
+      opened = OpenBatchComparison(*open_.airspace(), name, kMostComparedBatches, graph_);
+      // The days the current batch has yet to reach are loaded for the
+      // stored batches; the End field stays with the data.
+      const TAirspace& a = *open_.airspace();
+      const TDateTime data_end = std::floor(a.site().LastRecord()) + 1 + a.DayStart;
+      if (opened) SetStatus({.start = a.range_start, .end = std::min(a.range_end, data_end)});
     } else {
-      opened = OpenChartView(*current_, name, graph_, [this](TDateTime s, TDateTime e) {
+      opened = OpenChartView(*open_.airspace(), name, graph_, [this](TDateTime s, TDateTime e) {
         SetStatus({.start = s, .end = e});
       });
     }

@@ -37,11 +37,11 @@ int MainWindow::SelectedRow() const { return grid().SelectedRow(); }
 bool MainWindow::show_model() const { return grid().report().show_model(); }
 
 void MainWindow::DefineBatchCommand() {
-  if (!current_ || new_batch_dlg_->exec() != QDialog::Accepted) return;
+  if (!open_.airspace() || new_batch_dlg_->exec() != QDialog::Accepted) return;
   auto dates = new_batch_dlg_->Dates();
   if (!dates) return;
   Guarded([&] {
-    DefineBatch(*current_, dates->first, dates->second);
+    DefineBatch(*open_.airspace(), dates->first, dates->second);
     if (show_batches_)
       RefillGrid();
     else
@@ -50,68 +50,68 @@ void MainWindow::DefineBatchCommand() {
 }
 
 void MainWindow::UpdateBatchCommand() {
-  if (!current_ || !current_batch_) return;
-  const long long start = Truncate(current_batch_->start), end = Truncate(current_batch_->end);
-  current_batch_ = nullptr;  // the batches are reloaded
+  if (!open_.airspace() || !open_.batch()) return;
+  const long long start = Truncate(open_.batch()->start), end = Truncate(open_.batch()->end);
+  open_.SetBatch(nullptr);  // the batches are reloaded
   Guarded([&] {
-    DefineBatch(*current_, start, end);
+    DefineBatch(*open_.airspace(), start, end);
     RefillGrid();
   });
 }
 
 void MainWindow::DeleteBatchCommand() {
-  if (!current_ || !current_batch_) return;
-  const auto& batches = current_->batches;
-  auto at = std::find_if(batches.begin(), batches.end(), [&](const auto& b) { return b.get() == current_batch_; });
+  if (!open_.airspace() || !open_.batch()) return;
+  const auto& batches = open_.airspace()->batches;
+  auto at = std::find_if(batches.begin(), batches.end(), [&](const auto& b) { return b.get() == open_.batch(); });
   if (at == batches.end()) return;
   Guarded([&] {
-    if (DeleteBatch(*current_, static_cast<size_t>(at - batches.begin()), true)) {
-      current_batch_ = nullptr;
+    if (DeleteBatch(*open_.airspace(), static_cast<size_t>(at - batches.begin()), true)) {
+      open_.SetBatch(nullptr);
       RefillGrid();
     }
   });
 }
 
 void MainWindow::ShowBatchesCommand() {
-  if (!current_) return;
+  if (!open_.airspace()) return;
   Guarded([&] {
-    show_batches_ = ToggleShowBatches(*current_, show_batches_);
-    current_batch_ = nullptr;
+    show_batches_ = ToggleShowBatches(*open_.airspace(), show_batches_);
+    open_.SetBatch(nullptr);
     RefillGrid();
   });
 }
 
 void MainWindow::SetBatchStartCommand() {
   TView* view = grid().report().ViewAt(SelectedRow());
-  if (!current_ || !view) return;
+  if (!open_.airspace() || !view) return;
   batch_start_dlg_->edStart->setText(QString::fromStdString(UserDateText(view->start, ctx_)));
   if (batch_start_dlg_->exec() != QDialog::Accepted) return;
   std::optional<long long> day = batch_start_dlg_->Day();
   if (!day) return;
   Guarded([&] {
-    SetBatchStart(*current_, *day);
-    current_view_ = nullptr;
+    SetBatchStart(*open_.airspace(), *day);
+    open_.SetView(nullptr);
     grid().report().Clear();  // the views it pointed at are gone
     ShowReport();
   });
 }
 
 void MainWindow::PropertiesCommand() {
-  if (!current_ || current_->scope.constant_names().empty()) return;
-  props_dlg_->Fill(ReadProperties(*current_));
+  if (!open_.airspace() || open_.airspace()->scope.constant_names().empty()) return;
+  props_dlg_->Fill(ReadProperties(*open_.airspace()));
   if (props_dlg_->exec() != QDialog::Accepted) return;
-  Guarded([&] { WriteProperties(*current_, props_dlg_->Values()); });
+  Guarded([&] { WriteProperties(*open_.airspace(), props_dlg_->Values()); });
 }
 
 void MainWindow::ModelDataCommand() {
-  if (!current_) return;
-  std::vector<std::string> files = ListModelFiles(*site_);
+  if (!open_.airspace()) return;
+  std::vector<std::string> files = ListModelFiles(*open_.site());
   if (files.empty()) return;
   import_model_dlg_->Fill(files);
   if (import_model_dlg_->exec() != QDialog::Accepted) return;
   const std::string file = import_model_dlg_->SelectedFile();
   Guarded([&] {
-    ImportModel(*current_, file);
+    ImportModel(*open_.airspace(), file);
     grid().report().SetShowModel(true);
     RefillGrid();
     grid().WidenForModelValues();
@@ -121,24 +121,24 @@ void MainWindow::ModelDataCommand() {
 void MainWindow::ShowModelDataCommand() { grid().report().SetShowModel(!show_model()); }
 
 void MainWindow::SaveAsModelCommand() {
-  if (!current_ || !current_batch_) return;
-  const TBatch& batch = *current_batch_;
-  std::string name = current_->code + DateToStr(batch.start, FixedFormats()) + ".mdl";
-  std::optional<std::string> path = choose_save_file_(site_->model_folder, name, "Model Data Files (*.mdl)", "mdl");
+  if (!open_.airspace() || !open_.batch()) return;
+  const TBatch& batch = *open_.batch();
+  std::string name = open_.airspace()->code + DateToStr(batch.start, FixedFormats()) + ".mdl";
+  std::optional<std::string> path = choose_save_file_(open_.site()->model_folder, name, "Model Data Files (*.mdl)", "mdl");
   if (!path) return;
-  Guarded([&] { SaveAsModel(*current_, batch, *path); });
+  Guarded([&] { SaveAsModel(*open_.airspace(), batch, *path); });
 }
 
 void MainWindow::SaveDataCommand() {
-  if (!current_) return;
-  std::optional<std::string> path = choose_save_file_(site_->folder, "", "CSV Files (*.csv)", "csv");
+  if (!open_.airspace()) return;
+  std::optional<std::string> path = choose_save_file_(open_.site()->folder, "", "CSV Files (*.csv)", "csv");
   if (!path) return;
-  Guarded([&] { WriteLinesAtomically(*path, SaveDataLines(*current_, show_batches_)); });
+  Guarded([&] { WriteLinesAtomically(*path, SaveDataLines(*open_.airspace(), show_batches_)); });
 }
 
 void MainWindow::ExportDataCommand() {
-  if (!site_) return;
-  export_dlg_->Prepare(*site_);
+  if (!open_.site()) return;
+  export_dlg_->Prepare(*open_.site());
   export_dlg_->exec();
 }
 
@@ -150,14 +150,14 @@ void MainWindow::ShowPopup(const QPoint& at) {
 void MainWindow::StoreColumnWidths() {
   std::vector<int> widths = grid().ColumnWidthList();
   if (widths.size() > 30) widths.resize(30);
-  if (widths.empty() || widths == current_->column_widths) return;
-  current_->column_widths = widths;
+  if (widths.empty() || widths == open_.airspace()->column_widths) return;
+  open_.airspace()->column_widths = widths;
   std::string text;
   for (int w : widths) text += (text.empty() ? "" : ",") + std::to_string(w);
-  IniFile& user = current_->site().user_ini;
-  if (user.ReadString(current_->name, "GridCols", "") == text) return;
+  IniFile& user = open_.airspace()->site().user_ini;
+  if (user.ReadString(open_.airspace()->name, "GridCols", "") == text) return;
   try {
-    user.SaveChange([&](IniFile& ini) { ini.WriteString(current_->name, "GridCols", text); });
+    user.SaveChange([&](IniFile& ini) { ini.WriteString(open_.airspace()->name, "GridCols", text); });
   } catch (const std::exception& e) {
     ReportError(ctx_, e.what(), 100);
   }
@@ -166,21 +166,21 @@ void MainWindow::StoreColumnWidths() {
 void MainWindow::IdleUpdate() {
   UpdateWelcome();
   auto show = [this](const char* name, bool visible) { action(name)->setVisible(visible); };
-  SiteMenu->menuAction()->setVisible(site_ != nullptr);
-  const bool site_tools = site_ && (ctx_.startup.diag & 2);
+  SiteMenu->menuAction()->setVisible(open_.site() != nullptr);
+  const bool site_tools = open_.site() && (ctx_.startup.diag & 2);
   show("EditSiteIni", site_tools);
   show("RunNodax", site_tools);
   show("I2S", ctx_.command_line.show_number_draw);
   action("ShowBatches")->setChecked(show_batches_);
-  action("ExportData")->setEnabled(site_ != nullptr);
+  action("ExportData")->setEnabled(open_.site() != nullptr);
   action("Download")->setEnabled(!reg_sites_.empty());
 
-  const bool grid_visible = current_ && grid().isVisible();
-  AirspaceMenu->menuAction()->setVisible(current_ != nullptr);
-  if (current_) {
-    if (grid().report().airspace() == current_) StoreColumnWidths();
-    show("ShowBatches", !current_->batches.empty() && grid_visible);
-    action("Properties")->setEnabled(!current_->scope.constant_names().empty());
+  const bool grid_visible = open_.airspace() && grid().isVisible();
+  AirspaceMenu->menuAction()->setVisible(open_.airspace() != nullptr);
+  if (open_.airspace()) {
+    if (grid().report().airspace() == open_.airspace()) StoreColumnWidths();
+    show("ShowBatches", !open_.airspace()->batches.empty() && grid_visible);
+    action("Properties")->setEnabled(!open_.airspace()->scope.constant_names().empty());
     const ReportTableModel& model = grid().report();
     const int row = SelectedRow();
     const TView* view = model.ViewAt(row);
@@ -189,13 +189,13 @@ void MainWindow::IdleUpdate() {
     show("ModelData", !batch_row);
     show("SaveAsModel", batch_row);
     for (const char* name : {"DeleteBatch", "PopupDelete", "UpdateBatch", "PopupUpdate"}) show(name, batch_row);
-    show("ShowModelData", current_->model_loaded);
+    show("ShowModelData", open_.airspace()->model_loaded);
     action("ShowModelData")->setChecked(model.show_model());
   }
   if (import_model_dlg_->isVisible()) import_model_dlg_->UpdateOk();
   LayoutReportGrid();
   if (RunFirstIdleCheck(ctx_)) close();
-  const bool chart_shown = current_ && chart_frame_->isVisible();
+  const bool chart_shown = open_.airspace() && chart_frame_->isVisible();
   ChartOps->setVisible(chart_shown);
   for (QAction* a : chart_frame_->commands()) a->setEnabled(chart_shown && chart_frame_->HasView());
   // Only chart pages move through dates. Every setter here leaves a widget
@@ -207,7 +207,7 @@ void MainWindow::IdleUpdate() {
 }
 
 void MainWindow::FitWidthToReport() {
-  if (!current_ || !grid().isVisible()) return;
+  if (!open_.airspace() || !grid().isVisible()) return;
   ReportGridView& g = grid();
   int columns = 0;
   for (int c = 0; c + 1 < g.report().columnCount(); ++c) columns += g.columnWidth(c);  // all but the filler
@@ -220,7 +220,7 @@ void MainWindow::FitWidthToReport() {
 
 void MainWindow::LayoutReportGrid() {
   ReportGridView& g = grid();
-  if (!current_ || !g.isVisible()) return;
+  if (!open_.airspace() || !g.isVisible()) return;
   const int columns = g.report().columnCount();
   int total = 0;
   for (int c = 0; c < columns; ++c) total += g.columnWidth(c);

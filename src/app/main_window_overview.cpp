@@ -34,9 +34,17 @@ void MainWindow::ShowOverview() {
 }
 
 void MainWindow::OpenFinding(const Finding& f) {
-  const TRegSite* reg = nullptr;
-  for (const auto& s : reg_sites_)
-    if (IEquals(ProperCase(s->Name), f.site)) reg = s.get();
+  auto registered = [&]() -> const TRegSite* {
+    for (const auto& s : reg_sites_)
+      if (IEquals(ProperCase(s->Name), f.site)) return s.get();
+    return nullptr;
+  };
+  const TRegSite* reg = registered();
+  if (!reg) {
+    // Registered since the selector was filled (smtool, another window).
+    FillSiteSelector();
+    reg = registered();
+  }
   // A site that cannot be opened has nothing more to show than its reason.
   if (!reg || reg->FolderMissing || !reg->HasSiteFile) {
     ShowStatusMessage(f.site + ": " + f.value);
@@ -50,7 +58,7 @@ void MainWindow::OpenFinding(const Finding& f) {
       ctx_.stored_status.is_batch = false;
     }
   }
-  if (!SelectSite(f.site) || !site_) return;
+  if (!SelectSite(f.site) || !open_.site()) return;
   switch (f.kind) {
     case FindingKind::Low:
     case FindingKind::High:
@@ -60,11 +68,11 @@ void MainWindow::OpenFinding(const Finding& f) {
       // Opening the airspace may store a range of its own.
       const TDateTime end = ctx_.stored_status.view_end;
       const int days = ctx_.stored_status.view_days;
-      if (!SelectAirspacePage(f.airspace) || !current_ || current_->chart_view_list.empty()) break;
+      if (!SelectAirspacePage(f.airspace) || !open_.airspace() || open_.airspace()->chart_view_list.empty()) break;
       ctx_.stored_status.view_end = end;
       ctx_.stored_status.view_days = days;
       ctx_.stored_status.is_batch = false;
-      SelectChartPage(current_->chart_view_list.front());
+      SelectChartPage(open_.airspace()->chart_view_list.front());
       break;
     }
     case FindingKind::Stale:

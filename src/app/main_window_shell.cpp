@@ -56,13 +56,18 @@ void MainWindow::AddRemoveSiteCommand() {
 }
 
 void MainWindow::ImportCsvCommand(const std::string& path) {
+  // One import at a time: the dialog holds the running one.
+  if (import_csv_dlg_->Importing()) {
+    ShowStatusMessage("An import is running; wait for it or cancel it first");
+    return;
+  }
   std::string file = path;
   if (file.empty())
     file = QFileDialog::getOpenFileName(this, "Import CSV", QString::fromStdString(ctx_.folders.main_log_dir),
                                         "CSV files (*.csv *.txt);;All files (*)")
                .toStdString();
-  const std::vector<std::string> series = site_ && site_->log_mgr ? site_->log_mgr->Names() : std::vector<std::string>{};
-  if (file.empty() || !import_csv_dlg_->Prepare(file, site_ ? site_->folder : std::string(), series)) return;
+  const std::vector<std::string> series = open_.site() && open_.site()->log_mgr ? open_.site()->log_mgr->Names() : std::vector<std::string>{};
+  if (file.empty() || !import_csv_dlg_->Prepare(file, open_.site() ? open_.site()->folder : std::string(), series)) return;
   if (import_csv_dlg_->exec() != QDialog::Accepted) return;
   const std::string folder = AbsoluteFolder(import_csv_dlg_->TargetFolder());
   const std::string name = FileNameOf(folder);
@@ -73,7 +78,7 @@ void MainWindow::ImportCsvCommand(const std::string& path) {
   }
   ChooseSiteAgain(SitesCombo->findText(QString::fromStdString(ProperCase(name)), Qt::MatchFixedString));
   // What was imported shows at once.
-  if (current_) ShowReportPage();
+  if (open_.airspace()) ShowReportPage();
 }
 
 void MainWindow::ChooseSiteAgain(int index) {
@@ -89,11 +94,16 @@ void MainWindow::PreferencesCommand(int page) {
   prefs_dlg_->SetConnections(ctx_.download ? ctx_.download->ras->EntryNames : std::vector<std::string>{});
   prefs_dlg_->Load();
   prefs_dlg_->pages->setCurrentIndex(page);
+  const std::shared_ptr<const IniFile> template_before = ctx_.global_template;
   if (prefs_dlg_->exec() != QDialog::Accepted) return;
+  // A new Main Logging Directory brings its own template: the open site,
+  // its reports and charts are made from it anew.
+  if (ctx_.global_template != template_before && open_.site() && SitesCombo->currentIndex() >= FirstSiteEntry())
+    ChooseSiteAgain(SitesCombo->currentIndex());
   printer_->setPageOrientation(ctx_.startup.print_landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
   ApplyHttpSettings(ctx_, *ctx_.http);
   if (ctx_.download) ConfigureDialUp(*ctx_.download->ras, *ctx_.settings);
-  for (QDateEdit* d : {StatusStartDT, StatusEndDT}) d->setDisplayFormat(QtDateFormat(UserFormats(ctx_)));
+  ShowDatesInUserFormat();
 }
 
 void MainWindow::PrinterSetupCommand() {
@@ -107,11 +117,11 @@ void MainWindow::PrinterSetupCommand() {
 }
 
 void MainWindow::RestoreDefaultsCommand() {
-  if (!site_) return;
+  if (!open_.site()) return;
   if (ctx_.ui.ShowMessage("Restore default user settings for the current site?", MessageKind::Confirmation,
                           kButtonYes | kButtonNo | kButtonCancel) != MessageAnswer::Yes)
     return;
-  const std::string user_ini = JoinPath(site_->folder, "smuser.ini");
+  const std::string user_ini = JoinPath(open_.site()->folder, "smuser.ini");
   if (!FileExists(user_ini)) return;
   if (!DeleteFile(user_ini)) {
     ctx_.ui.ShowMessage("Unable to delete user ini file", MessageKind::Error, kButtonOk);
@@ -137,7 +147,7 @@ void MainWindow::ResetToolBar(QToolBar* bar) {
   removeToolBar(bar);
   addToolBar(Qt::TopToolBarArea, bar);
   bar->setMovable(true);
-  bar->setVisible(bar != ChartOps || (current_ && chart_frame_->isVisible()));
+  bar->setVisible(bar != ChartOps || (open_.airspace() && chart_frame_->isVisible()));
 }
 
 void MainWindow::AboutCommand() {

@@ -19,6 +19,17 @@
 #include "site/site_list.h"
 
 namespace sm {
+namespace {
+
+// Why the last logged day may be missing from the "1" row: the views end
+// where the last whole day does.
+std::string LiveEndText(const TAirspace& airspace) {
+  const AppContext& ctx = airspace.site().ctx;
+  return "The views run up to " + DisplayDateTime(ctx, airspace.live_end) + "; the last record, " +
+         DisplayDateTime(ctx, airspace.site().LastRecord()) + ", belongs to a day not yet complete.";
+}
+
+}  // namespace
 
 void MainWindow::FillSiteSelector() {
   std::vector<ListedSite> listed;
@@ -109,25 +120,20 @@ void MainWindow::OpenChosenSite(TRegSite& reg) {
   }
   // Errors while opening belong to this site in the error log.
   ctx_.log_location = {FileNameOf(reg.Folder), ""};
+  // The site is built aside and handed over whole: nothing sees it half made.
+  std::unique_ptr<TSite> opened;
   std::string cause;
   try {
-    site_ = TSite::Create(ctx_, reg.Folder, this);
+    opened = TSite::Create(ctx_, reg.Folder, this);
+    if (opened->LastRecord() < opened->FirstRecord() + 1)
+      cause = "it holds less than a day of logged data";
+    else
+      CreateAirspaces(*opened);
   } catch (const std::exception& e) {
     cause = e.what();
   }
-  if (site_ && site_->LastRecord() < site_->FirstRecord() + 1) {
-    site_.reset();
-    cause = "it holds less than a day of logged data";
-  }
-  if (site_) {
-    try {
-      CreateAirspaces(*site_);
-    } catch (const std::exception& e) {
-      cause = e.what();
-      site_.reset();
-    }
-  }
-  if (!site_) {
+  if (!cause.empty()) opened.reset();
+  if (!opened) {
     PageControl1->hide();
     SetStatus({.message = cause});
     ctx_.log_location = {FileNameOf(reg.Folder), ""};
@@ -137,10 +143,11 @@ void MainWindow::OpenChosenSite(TRegSite& reg) {
     clear_selection();
     return;
   }
+  open_.Open(std::move(opened));
   {
     QSignalBlocker block(PageControl1);
     PageControl1->setTabText(0, QString::fromStdString(shown));
-    for (const auto& airspace : site_->airspaces)
+    for (const auto& airspace : open_.site()->airspaces)
       PageControl1->addTab(new QWidget(PageControl1), QString::fromStdString(airspace->name));
     PageControl1->setCurrentIndex(0);
   }
@@ -153,24 +160,22 @@ void MainWindow::OpenChosenSite(TRegSite& reg) {
 void MainWindow::ReleaseSite() {
   const bool was_busy = busy_;
   busy_ = true;
-  current_ = nullptr;
-  current_view_ = nullptr;
-  current_batch_ = nullptr;
+  open_.Release();  // the chart, the grid and the pages let go first (LetGoOfSite)
+  last_grid_width_ = -1;
+  busy_ = was_busy;
+}
+
+void MainWindow::LetGoOfSite() {
   ReleaseChart();
   grid().report().Clear();
   area_->hide();
   area_->setParent(centralWidget());
-  {
-    QSignalBlocker block(PageControl1);
-    while (PageControl1->count() > 1) {
-      QWidget* page = PageControl1->widget(PageControl1->count() - 1);
-      PageControl1->removeTab(PageControl1->count() - 1);
-      delete page;
-    }
+  QSignalBlocker block(PageControl1);
+  while (PageControl1->count() > 1) {
+    QWidget* page = PageControl1->widget(PageControl1->count() - 1);
+    PageControl1->removeTab(PageControl1->count() - 1);
+    delete page;
   }
-  site_.reset();
-  last_grid_width_ = -1;
-  busy_ = was_busy;
 }
 
 void MainWindow::ReleaseAll() {
@@ -201,13 +206,11 @@ void MainWindow::PageChange(bool by_user) {
   if (busy_) return;
   ReleaseChart();
   const int page = PageControl1->currentIndex();
-  current_ = nullptr;
-  current_view_ = nullptr;
-  current_batch_ = nullptr;
-  if (site_) {
-    if (page >= 1 && static_cast<size_t>(page) <= site_->airspaces.size()) {
-      current_ = site_->airspaces[static_cast<size_t>(page - 1)].get();
-      ctx_.log_location.airspace = current_->name;
+  open_.SetAirspace(nullptr);
+  if (open_.site()) {
+    if (page >= 1 && static_cast<size_t>(page) <= open_.site()->airspaces.size()) {
+      open_.SetAirspace(open_.site()->airspaces[static_cast<size_t>(page - 1)].get());
+      ctx_.log_location.airspace = open_.airspace()->name;
       area_->MoveOnto(PageControl1->widget(page));
       ShowReport();
     } else {
@@ -218,11 +221,11 @@ void MainWindow::PageChange(bool by_user) {
     }
     LayoutReportGrid();
   }
-  if (current_) {
+  if (open_.airspace()) {
     if (ctx_.stored_status.show_report)
       ShowReportPage();
     else if (!SelectChartPage("") &&
-             (current_->chart_view_list.empty() || !SelectChartPage(current_->chart_view_list.front())))
+             (open_.airspace()->chart_view_list.empty() || !SelectChartPage(open_.airspace()->chart_view_list.front())))
       ShowReportPage();
   }
   if (by_user && page >= 0) ctx_.stored_status.airspace = PageControl1->tabText(page).toStdString();
@@ -231,13 +234,13 @@ void MainWindow::PageChange(bool by_user) {
 void MainWindow::ShowSiteArrivals() {
   const TDateTime now = ctx_.clock.Now();
   QString download = "No download has brought data to this site";
-  if (const std::optional<TDateTime> utc = LastDownloadUtc(site_->folder)) {
+  if (const std::optional<TDateTime> utc = LastDownloadUtc(open_.site()->folder)) {
     const TDateTime local = *utc + (now - ctx_.clock.NowUtc());
     download = QString::fromStdString("Data last downloaded " + DisplayDateTime(ctx_, local) + " (" +
                                       DaysAgoText(local, now) + ")");
   }
   std::vector<SiteArrivalsView::Row> rows;
-  for (const AirspaceLastRecord& a : AirspaceLastRecords(*site_)) {
+  for (const AirspaceLastRecord& a : AirspaceLastRecords(*open_.site())) {
     SiteArrivalsView::Row row{QString::fromStdString(a.airspace), "", ""};
     if (!a.reads_series) {
       row.last_record = "reads no logged series";
@@ -253,7 +256,7 @@ void MainWindow::ShowSiteArrivals() {
 }
 
 void MainWindow::ShowReport() {
-  TAirspace& airspace = *current_;
+  TAirspace& airspace = *open_.airspace();
   try {
     ComputeReport(airspace);
   } catch (const std::exception& e) {
@@ -267,21 +270,22 @@ void MainWindow::ShowReport() {
     airspace.column_widths = grid().ColumnWidthList();
   }
   last_grid_width_ = -1;
+  area_->SetLiveEndText(QString::fromStdString(LiveEndText(airspace)));
   area_->SetChartPages(airspace.chart_view_list);
   if (!airspace.views.empty()) {
-    current_view_ = airspace.views.front().get();
-    ShowDateRange(current_view_->start, current_view_->end);
+    open_.SetView(airspace.views.front().get());
+    ShowDateRange(open_.view()->start, open_.view()->end);
   }
 }
 
 void MainWindow::RefillGrid() {
-  if (!current_) return;
-  ReportGrid g = FillGrid(*current_, show_batches_);
+  if (!open_.airspace()) return;
+  ReportGrid g = FillGrid(*open_.airspace(), show_batches_);
   show_batches_ = g.show_batches;
   const int row = grid().SelectedRow();
   const int column = grid().currentIndex().column();
-  grid().report().SetReport(current_, std::move(g));
-  grid().ApplyColumnWidths(current_->column_widths);
+  grid().report().SetReport(open_.airspace(), std::move(g));
+  grid().ApplyColumnWidths(open_.airspace()->column_widths);
   if (row > 0 && row < grid().report().rowCount()) grid().SelectCell(row, column);
 }
 
@@ -291,10 +295,10 @@ void MainWindow::CellSelected(int row, int column) {
   ReportTableModel& model = grid().report();
   model.SetSelectedColumn(column);
   if (TBatch* batch = model.BatchAt(row)) {
-    current_batch_ = batch;
+    open_.SetBatch(batch);
     ShowDateRange(batch->start, batch->end);
   } else if (TView* view = model.ViewAt(row)) {
-    current_view_ = view;
+    open_.SetView(view);
     ShowDateRange(view->start, view->end);
   }
 }
@@ -306,8 +310,8 @@ void MainWindow::ShowReportPage() {
 }
 
 int MainWindow::FindChartPage(const std::string& name) const {
-  if (!current_) return -1;
-  const auto& list = current_->chart_view_list;
+  if (!open_.airspace()) return -1;
+  const auto& list = open_.airspace()->chart_view_list;
   if (std::none_of(list.begin(), list.end(), [&](const std::string& c) { return IEquals(c, name); })) return -1;
   return area_->ChartPageIndex(name);
 }
@@ -329,11 +333,11 @@ void MainWindow::AirspacePageChange(bool by_user) {
   if (busy_) return;
   ReleaseChart();
   const int k = area_->currentIndex();
-  if (k >= 1 && current_) {
+  if (k >= 1 && open_.airspace()) {
     if (OpenChartPage(k, by_user) || opening_chart_) return;
     // The airspace has no such chart: the last one used, else its first.
     opening_chart_ = true;
-    if (!SelectChartPage("") && !current_->chart_view_list.empty()) SelectChartPage(current_->chart_view_list.front());
+    if (!SelectChartPage("") && !open_.airspace()->chart_view_list.empty()) SelectChartPage(open_.airspace()->chart_view_list.front());
     opening_chart_ = false;
   } else if (by_user) {
     ctx_.stored_status.show_report = true;
@@ -341,11 +345,11 @@ void MainWindow::AirspacePageChange(bool by_user) {
 }
 
 void MainWindow::RowDoubleClicked(int row) {
-  if (!current_) return;
+  if (!open_.airspace()) return;
   TStoredStatus& stored = ctx_.stored_status;
   ReportTableModel& model = grid().report();
   if (TBatch* batch = model.BatchAt(row)) {
-    stored.view_end = batch->end + current_->DayStart;
+    stored.view_end = batch->end + open_.airspace()->DayStart;
     stored.view_days = SpanDays(batch->start, batch->end);
     stored.is_batch = true;
   } else if (TView* view = model.ViewAt(row)) {
@@ -356,7 +360,7 @@ void MainWindow::RowDoubleClicked(int row) {
     return;
   }
   bool chart = SelectChartPage("");
-  if (!chart && !current_->chart_view_list.empty()) chart = SelectChartPage(current_->chart_view_list.front());
+  if (!chart && !open_.airspace()->chart_view_list.empty()) chart = SelectChartPage(open_.airspace()->chart_view_list.front());
   if (chart)
     stored.show_report = false;
   else
@@ -377,10 +381,13 @@ void MainWindow::FirstShow() {
     bool site_chosen = false;
     if (reg_sites_.size() == 1) {
       SitesCombo->setCurrentIndex(FirstSiteEntry());
-      site_chosen = site_ != nullptr;
+      site_chosen = open_.site() != nullptr;
     } else {
       site_chosen = (cl.site && SelectSite(*cl.site)) || SelectSite(ctx_.stored_status.site_name);
-      site_chosen = site_chosen && site_;
+      site_chosen = site_chosen && open_.site();
+      // No site used last (or it would not open): every site's state is
+      // the page to start from, never an empty window.
+      if (!open_.site()) ShowOverview();
     }
     if (site_chosen && cl.airspace && SelectAirspacePage(*cl.airspace) && cl.chart) SelectChartPage(*cl.chart);
   } else {
@@ -395,7 +402,7 @@ void MainWindow::ApplyGoToRequest(const std::string& text) {
   ctx_.stored_status.view_end = request->view_end;
   ctx_.stored_status.view_days = request->view_days;
   const auto& items = request->items;
-  if (!items.empty() && SelectSite(items[0]) && site_ && items.size() >= 2 && SelectAirspacePage(items[1]) &&
+  if (!items.empty() && SelectSite(items[0]) && open_.site() && items.size() >= 2 && SelectAirspacePage(items[1]) &&
       items.size() >= 3)
     SelectChartPage(items[2]);
   if (ctx_.command_line.print) ctx_.auto_print_pending = true;

@@ -27,7 +27,7 @@ bool MainWindow::AnySiteOpenable() const {
 }
 
 void MainWindow::UpdateWelcome() {
-  const bool welcome = !site_ && PageControl1->isHidden() && overview_->isHidden() && !AnySiteOpenable();
+  const bool welcome = !open_.site() && PageControl1->isHidden() && overview_->isHidden() && !AnySiteOpenable();
   if (welcome == !welcome_->isHidden()) return;
   welcome_->setVisible(welcome);
   SM3Label->setVisible(!welcome);

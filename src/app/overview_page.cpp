@@ -7,22 +7,33 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <utility>
 
 #include "airspace/report.h"
+#include "overview/finding_text.h"
 #include "overview/overview.h"
 
 namespace sm {
 namespace {
 
 constexpr int kFindingRole = Qt::UserRole;
+constexpr int kRankRole = Qt::UserRole + 1;  // a line's FindingRank; a site's worst
+constexpr int kFineRank = 99;
+const char* const kNothingNeedsAttention = "nothing needs attention";
 
-QColor ColourOf(FindingKind kind, const QPalette& palette) {
-  // The report grid's colours for cells below and above the model band.
+QColor ColourOf(FindingKind kind) {
+  // The report grid's colours for cells below and above the model band; a
+  // site or series that logs nothing in amber.
   auto qt = [](CellColour c) { return QColor(c.r, c.g, c.b); };
-  if (kind == FindingKind::Low) return qt(kRed);
-  if (kind == FindingKind::High) return qt(kAboveModel);
-  return palette.color(QPalette::Text);
+  switch (kind) {
+    case FindingKind::Low:
+    case FindingKind::Unreadable: return qt(kRed);
+    case FindingKind::High: return qt(kAboveModel);
+    case FindingKind::Silent:
+    case FindingKind::Stale: return QColor(204, 102, 0);
+  }
+  return {};
 }
 
 }  // namespace
@@ -38,7 +49,7 @@ OverviewPage::OverviewPage(AppContext& ctx, std::function<void(const Finding&)> 
   cancel_->setEnabled(false);
   refresh_ = new QPushButton("Refresh", this);
   tree_ = new QTreeWidget(this);
-  tree_->setHeaderLabels({"Site / Airspace", "Kind", "Item", "Value", "Expected"});
+  tree_->setHeaderLabels({"Site / Airspace", "What needs attention"});
   tree_->setRootIsDecorated(true);
   tree_->setUniformRowHeights(true);
   tree_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
@@ -54,7 +65,8 @@ OverviewPage::OverviewPage(AppContext& ctx, std::function<void(const Finding&)> 
 
   connect(cancel_, &QPushButton::clicked, this, [this] { Cancel(); });
   connect(refresh_, &QPushButton::clicked, this, [this] { Compute(); });
-  connect(tree_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
+  // Activated: Enter, or a double click.
+  connect(tree_, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) {
     if (const Finding* f = FindingAt(item)) {
       const Finding chosen = *f;  // opening may start the page over
       open_(chosen);
@@ -90,7 +102,7 @@ void OverviewPage::Compute() {
   const int run = ++run_id_;
   tree_->clear();
   findings_.clear();
-  site_item_ = nullptr;
+  site_items_.clear();
   sites_done_ = sites_total_ = 0;
   // The findings of each site go to the window together with its progress.
   auto pending = std::make_shared<std::vector<Finding>>();
@@ -112,6 +124,14 @@ void OverviewPage::Compute() {
     return;
   }
   sites_total_ = prepared->SiteCount();
+  for (const std::string& name : prepared->SiteNames()) {
+    auto* group = new QTreeWidgetItem(tree_, {QString::fromStdString(name)});
+    QFont bold = group->font(0);
+    bold.setBold(true);
+    group->setFont(0, bold);
+    group->setData(0, kRankRole, kFineRank);
+    site_items_.push_back(group);
+  }
   finished_ = false;
   state_->setText(QString("Working out the overview: 0 of %1 sites").arg(sites_total_));
   progress_->setRange(0, static_cast<int>(sites_total_));
@@ -132,30 +152,55 @@ void OverviewPage::Compute() {
   });
 }
 
+QTreeWidgetItem* OverviewPage::SiteItem(const std::string& site) {
+  for (QTreeWidgetItem* group : site_items_)
+    if (group->text(0).toStdString() == site) return group;
+  site_items_.push_back(new QTreeWidgetItem(tree_, {QString::fromStdString(site)}));
+  site_items_.back()->setData(0, kRankRole, kFineRank);
+  return site_items_.back();
+}
+
 void OverviewPage::Add(int run, const std::vector<Finding>& found) {
   if (run != run_id_) return;
+  const TDateTime now = ctx_.clock.Now();
   for (const Finding& f : found) {
-    if (!site_item_ || site_item_->text(0).toStdString() != f.site) {
-      site_item_ = new QTreeWidgetItem(tree_, {QString::fromStdString(f.site)});
-      site_item_->setFirstColumnSpanned(true);
-      QFont bold = site_item_->font(0);
-      bold.setBold(true);
-      site_item_->setFont(0, bold);
-      site_item_->setExpanded(true);
-    }
-    auto* line = new QTreeWidgetItem(site_item_, {QString::fromStdString(f.airspace), KindName(f.kind),
-                                                  QString::fromStdString(f.item), QString::fromStdString(f.value),
-                                                  QString::fromStdString(f.expected)});
+    QTreeWidgetItem* group = SiteItem(f.site);
+    const int rank = FindingRank(f.kind);
+    auto* line = new QTreeWidgetItem({QString::fromStdString(f.airspace), QString::fromStdString(FindingText(f, now))});
     line->setData(0, kFindingRole, QVariant::fromValue<qulonglong>(findings_.size()));
-    const QColor colour = ColourOf(f.kind, tree_->palette());
-    for (int c = 0; c < tree_->columnCount(); ++c) line->setForeground(c, colour);
-    if (f.kind == FindingKind::Unreadable) line->setToolTip(3, QString::fromStdString(f.value));
+    line->setData(0, kRankRole, rank);
+    for (int c = 0; c < tree_->columnCount(); ++c) line->setForeground(c, ColourOf(f.kind));
+    line->setToolTip(1, line->text(1));
+    // Worse lines first; in the order found among equals.
+    int at = group->childCount();
+    while (at > 0 && group->child(at - 1)->data(0, kRankRole).toInt() > rank) --at;
+    group->insertChild(at, line);
+    group->setData(0, kRankRole, std::min(group->data(0, kRankRole).toInt(), rank));
+    group->setExpanded(true);
     findings_.push_back(f);
+  }
+}
+
+void OverviewPage::OrderSites() {
+  std::vector<QTreeWidgetItem*> ordered = site_items_;
+  std::stable_sort(ordered.begin(), ordered.end(), [](QTreeWidgetItem* a, QTreeWidgetItem* b) {
+    return a->data(0, kRankRole).toInt() < b->data(0, kRankRole).toInt();
+  });
+  while (tree_->topLevelItemCount() > 0) tree_->takeTopLevelItem(0);
+  for (QTreeWidgetItem* group : ordered) {
+    tree_->addTopLevelItem(group);
+    group->setExpanded(true);
   }
 }
 
 void OverviewPage::Progress(int run, size_t done, size_t total) {
   if (run != run_id_) return;
+  // The sites done so far that found nothing say so.
+  for (size_t i = sites_done_; i < done && i < site_items_.size(); ++i) {
+    if (site_items_[i]->childCount() > 0) continue;
+    auto* fine = new QTreeWidgetItem(site_items_[i], {"", kNothingNeedsAttention});
+    fine->setForeground(1, tree_->palette().color(QPalette::PlaceholderText));
+  }
   sites_done_ = done;
   progress_->setValue(static_cast<int>(done));
   if (!cancel_requested_) state_->setText(QString("Working out the overview: %1 of %2 sites").arg(done).arg(total));
@@ -169,6 +214,7 @@ void OverviewPage::Done(int run, bool completed, const std::string& failure, con
   progress_->hide();
   cancel_->setEnabled(false);
   for (const std::string& note : notes) ReportError(ctx_, note, 100);
+  if (completed) OrderSites();
   if (!failure.empty())
     state_->setText(QString::fromStdString("The overview stopped: " + failure));
   else if (!completed)

@@ -1,6 +1,8 @@
 // The "Overview" page: what needs attention on every registered site,
-// grouped by site. It is worked out on a thread of its own (the sites two
-// at a time), showing sites done of all, and can be cancelled.
+// grouped by site, each finding in words and in its colour, the worst
+// first; a site that is fine says so. It is worked out on a thread of its
+// own (the sites two at a time), showing sites done of all, and can be
+// cancelled. Enter or a double click opens a finding.
 #pragma once
 
 #include <QWidget>
@@ -23,7 +25,7 @@ namespace sm {
 
 class OverviewPage : public QWidget {
  public:
-  // `open` is what a double click on a finding does.
+  // `open` is what choosing a finding (Enter, a double click) does.
   OverviewPage(AppContext& ctx, std::function<void(const Finding&)> open, QWidget* parent);
   ~OverviewPage() override;
 
@@ -47,6 +49,9 @@ class OverviewPage : public QWidget {
   void Add(int run, const std::vector<Finding>& found);
   void Progress(int run, size_t done, size_t total);
   void Done(int run, bool completed, const std::string& failure, const std::vector<std::string>& notes);
+  QTreeWidgetItem* SiteItem(const std::string& site);
+  // The worst sites first, those that are fine last; registry order within.
+  void OrderSites();
 
   AppContext& ctx_;
   std::function<void(const Finding&)> open_;
@@ -56,7 +61,7 @@ class OverviewPage : public QWidget {
   QPushButton* cancel_ = nullptr;
   QPushButton* refresh_ = nullptr;
   std::vector<Finding> findings_;
-  QTreeWidgetItem* site_item_ = nullptr;  // the group the last finding went into
+  std::vector<QTreeWidgetItem*> site_items_;  // one group per site, in registry order
   size_t sites_done_ = 0, sites_total_ = 0;
   int run_id_ = 0;
   bool finished_ = true;

@@ -7,11 +7,11 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QTimer>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -83,7 +83,6 @@ QWidget* TPrefsDlg::ChartsPage() {
   auto* time_layout = new QHBoxLayout(time);
   cbUseLogTime = new QCheckBox("Use Logger Time", time);
   edOffset = new QLineEdit(time);
-  edOffset->setValidator(new QIntValidator(-23, 23, edOffset));
   edOffset->setMaximumWidth(50);
   time_layout->addWidget(cbUseLogTime);
   time_layout->addStretch();
@@ -96,7 +95,18 @@ QWidget* TPrefsDlg::ChartsPage() {
     log_time_changed_ = true;
     UpdateEnabling();
   });
-  connect(edOffset, &QLineEdit::editingFinished, this, [this] { log_time_changed_ = true; });
+  // The offset is checked as typed, never altered: a refused text keeps the
+  // field, selected for typing again ("1.5" must not become 15 hours).
+  connect(edOffset, &QLineEdit::editingFinished, this, [this] {
+    if (OffsetTyped()) {
+      log_time_changed_ = true;
+      return;
+    }
+    QTimer::singleShot(0, edOffset, [this] {
+      edOffset->setFocus();
+      edOffset->selectAll();
+    });
+  });
 
   cbCrossHair = new QCheckBox("Show Cross Hairs", page);
   layout->addWidget(cbCrossHair);
@@ -294,9 +304,14 @@ Preferences TPrefsDlg::Values() const {
 
 void TPrefsDlg::Save() { SavePreferences(ctx_, Values(), log_time_changed_); }
 
-void TPrefsDlg::accept() {
+std::optional<int> TPrefsDlg::OffsetTyped() const {
   long long offset;
-  if (!TryParseInt(S(edOffset->text()), offset) || offset < -23 || offset > 23) {
+  if (!TryParseInt(S(edOffset->text()), offset) || offset < -23 || offset > 23) return std::nullopt;
+  return static_cast<int>(offset);
+}
+
+void TPrefsDlg::accept() {
+  if (!OffsetTyped()) {
     // The offset must be a whole number of hours before anything is kept.
     pages->setCurrentIndex(1);
     edOffset->setFocus();

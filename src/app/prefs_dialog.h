@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QDialog>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,9 @@ class TPrefsDlg : public QDialog {
   QWidget* MiscPage();
   void ChooseNodaxExe();
   void UpdateEnabling();
+  // The offset field's whole number of hours, -23 to 23; nothing for
+  // anything else.
+  std::optional<int> OffsetTyped() const;
 
   AppContext& ctx_;
   HelpCallback help_;

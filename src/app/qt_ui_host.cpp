@@ -2,10 +2,12 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QThread>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QProcess>
 #include <cstdio>
+#include <utility>
 
 namespace sm {
 namespace {
@@ -33,18 +35,46 @@ constexpr ButtonMap kButtons[] = {
     {kButtonIgnore, QMessageBox::Ignore, MessageAnswer::Ignore}, {kButtonHelp, QMessageBox::Help, MessageAnswer::Help},
 };
 
+bool OnWindowThread() { return QThread::currentThread() == QCoreApplication::instance()->thread(); }
+
+// Runs `show` on the window's thread: at once there, queued from elsewhere.
+template <typename F>
+void Show(F show) {
+  if (OnWindowThread())
+    show();
+  else
+    QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(show), Qt::QueuedConnection);
+}
+
+// Runs `ask` on the window's thread and gives its answer; from a worker the
+// worker waits for it.
+template <typename F>
+auto Ask(F ask) -> decltype(ask()) {
+  if (OnWindowThread()) return ask();
+  decltype(ask()) answer{};
+  QMetaObject::invokeMethod(QCoreApplication::instance(), [&] { answer = ask(); }, Qt::BlockingQueuedConnection);
+  return answer;
+}
+
 }  // namespace
 
 void QtUiHost::ShowStatus(const std::string& text) {
-  if (display_) display_->ShowStatusMessage(text);
+  Show([this, text] {
+    if (display_) display_->ShowStatusMessage(text);
+  });
 }
 
 void QtUiHost::ShowProgress(int position, int max) {
-  if (!display_) return;
-  display_->ShowProgressPercent(max > 0 ? static_cast<int>(100LL * position / max) : 0);
+  Show([this, position, max] {
+    if (display_) display_->ShowProgressPercent(max > 0 ? static_cast<int>(100LL * position / max) : 0);
+  });
 }
 
 void QtUiHost::SetBusy(bool busy) {
+  if (!OnWindowThread()) {
+    Show([this, busy] { SetBusy(busy); });
+    return;
+  }
   // Nested: only the outermost pair changes the cursor.
   if (busy) {
     if (busy_depth_++ == 0) QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -54,6 +84,7 @@ void QtUiHost::SetBusy(bool busy) {
 }
 
 MessageAnswer QtUiHost::ShowMessage(const std::string& text, MessageKind kind, unsigned buttons) {
+  if (!OnWindowThread()) return Ask([&] { return ShowMessage(text, kind, buttons); });
   if (unattended_) {
     std::fprintf(stderr, "stallminder: %s\n", text.c_str());
     if (buttons & kButtonCancel) return MessageAnswer::Cancel;
@@ -72,6 +103,7 @@ MessageAnswer QtUiHost::ShowMessage(const std::string& text, MessageKind kind, u
 
 std::optional<std::string> QtUiHost::InputBox(const std::string& caption, const std::string& prompt,
                                               const std::string& value) {
+  if (!OnWindowThread()) return Ask([&] { return InputBox(caption, prompt, value); });
   if (unattended_) return std::nullopt;
   bool ok = false;
   QString text = QInputDialog::getText(QApplication::activeWindow(), QString::fromStdString(caption),
@@ -82,6 +114,7 @@ std::optional<std::string> QtUiHost::InputBox(const std::string& caption, const 
 }
 
 bool QtUiHost::ShowCheckMessage(const std::string& text, const std::string& check_caption, bool checked) {
+  if (!OnWindowThread()) return Ask([&] { return ShowCheckMessage(text, check_caption, checked); });
   if (unattended_) {
     std::fprintf(stderr, "stallminder: %s\n", text.c_str());
     return checked;
@@ -95,7 +128,9 @@ bool QtUiHost::ShowCheckMessage(const std::string& text, const std::string& chec
   return check->isChecked();
 }
 
-void QtUiHost::ProcessMessages() { QCoreApplication::processEvents(); }
+void QtUiHost::ProcessMessages() {
+  if (OnWindowThread()) QCoreApplication::processEvents();
+}
 
 bool QtUiHost::StartProgram(const std::string& program, const std::vector<std::string>& arguments) {
   QStringList args;

@@ -1,6 +1,8 @@
 // The window program's door from domain code to the screen: message boxes
 // captioned "Stallminder", the busy cursor, progress and messages in the
-// status bar, the input box and detached outside programs.
+// status bar, the input box and detached outside programs. Called from a
+// worker thread, each call is carried to the window's thread: what only
+// shows is queued, a question waits there for its answer.
 #pragma once
 
 #include "core/ui_host.h"

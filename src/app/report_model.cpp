@@ -129,6 +129,7 @@ QVariant ReportTableModel::data(const QModelIndex& index, int role) const {
       QFont font;
       if (!IsBodyCell(row, column)) return {};
       font.setItalic(KindOf(row) == RowKind::Batch);
+      font.setBold(column == selected_column_);  // the column the charts and batches follow
       return font;
     }
     case kModelTextRole: return ModelText(row, column);

@@ -87,11 +87,15 @@ bool OpenBatchComparison(TAirspace& airspace, const std::string& view_name, int 
       copy->extremes = std::move(points.extremes);
       // Its times are its own batch's, not the current one's.
       copy->day_shift = batches[k + 1].start - batches.front().start;
+      copy->known_points = batches[k + 1].days * graph->view->points_per_day;
       copy->values.resize(original.values.size(), NAN);
       original.pane.series.push_back(copy.get());
       graph->SeriesList.push_back(std::move(copy));
     }
-  for (TMySeries* s : originals) s->title += " " + StartText(batches.front());
+  for (TMySeries* s : originals) {
+    s->title += " " + StartText(batches.front());
+    s->known_points = batches.front().days * graph->view->points_per_day;  // the days reached so far
+  }
   for (auto& pane : graph->Charts) {
     pane->LegendItems.clear();
     for (const TMySeries* s : pane->series) pane->LegendItems.push_back({s->title, s->colour, s->SwatchHeight()});

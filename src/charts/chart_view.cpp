@@ -10,12 +10,10 @@
 namespace sm {
 
 TChartView::TChartView(TGraphObject& graph) : graph_(graph) {
-  AppContext& ctx = graph_.ctx;
-  ctx.formats.RestoreLocaleFormats(false, ctx.startup.iso_formatting);
-  DayLabelFormat = DayLabelFormatOf(ctx.formats.Current());
+  DayLabelFormat = DayLabelFormatOf(graph_.ctx.DisplayFormats());
 }
 
-TChartView::~TChartView() { graph_.ctx.formats.UseFixedFormats(); }
+TChartView::~TChartView() = default;
 
 std::vector<int> ZoomSteps(int all_days) {
   std::vector<int> steps;
@@ -172,10 +170,14 @@ void TChartView::ApplyComparedRange() {
 }
 
 std::string TChartView::LabelAt(int index, bool first) const {
-  const FormatSettings& fs = graph_.ctx.formats.Current();
+  const FormatSettings& fs = graph_.ctx.DisplayFormats();
   if (graph_.comparing && index % points_per_day == 0) return "Day " + std::to_string(index / points_per_day + 1);
-  const std::string& format = index % points_per_day != 0 ? fs.short_time : first ? fs.short_date : DayLabelFormat;
-  return FormatDateTime(format, PointDate(index), fs);
+  if (index % points_per_day != 0) {
+    // Zoomed inside a day, the first label still says which day it is.
+    const std::string format = first ? DayLabelFormat + " " + fs.short_time : fs.short_time;
+    return FormatDateTime(format, PointDate(index), fs);
+  }
+  return FormatDateTime(first ? fs.short_date : DayLabelFormat, PointDate(index), fs);
 }
 
 std::string TChartView::BottomLabel(std::string_view text) const {

@@ -24,7 +24,7 @@ double MarginInches(const AppContext& ctx, const char* name) {
   double inches = 0;
   if (!ctx.settings) return 0;
   std::string text = ctx.settings->ReadString(name, "0");
-  std::optional<double> value = ReadNumber(text, ctx.formats.Current().decimal_separator);
+  std::optional<double> value = ReadNumber(text, ctx.DisplayFormats().decimal_separator);
   if (!value) value = ReadNumber(text, '.');
   if (value) inches = *value;
   return inches;

@@ -64,7 +64,7 @@ void TMyChart::LoadParams(bool reset) {
 
   Params = SplitPaneParams(Where(), params);
   const std::optional<int> height = PaneHeight(Where(), Params);
-  const PaneBounds bounds = ReadPaneBounds(Where(), Params, graph.ctx.formats.Current().decimal_separator);
+  const PaneBounds bounds = ReadPaneBounds(Where(), Params, graph.ctx.DisplayFormats().decimal_separator);
   Title = title;
   left.title = Params[kLeftTitle] + "  " + Params[kLeftUnits];
   right.title = Params[kRightTitle] + "  " + Params[kRightUnits];
@@ -91,7 +91,7 @@ void TMyChart::LoadParams(bool reset) {
 }
 
 void TMyChart::SaveParams() {
-  const char separator = graph.ctx.formats.Current().decimal_separator;
+  const char separator = graph.ctx.DisplayFormats().decimal_separator;
   Params[kLeftUnits] = LeftUnits;
   Params[kRightUnits] = RightUnits;
   Params[kHeight] = std::to_string(HeightShare);

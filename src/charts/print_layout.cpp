@@ -57,7 +57,7 @@ std::vector<PlacedLegendItem> PlaceLegend(const StackSpacing& spacing, const Rec
 }
 
 std::string PrintHeading(const TGraphObject& graph, const TMyChart& first_pane) {
-  const FormatSettings& fs = graph.ctx.formats.Current();
+  const FormatSettings& fs = graph.ctx.DisplayFormats();
   const TChartView& view = *graph.view;
   const int first = static_cast<int>(Truncate(first_pane.bottom.min));
   const int last = static_cast<int>(Truncate(first_pane.bottom.max));

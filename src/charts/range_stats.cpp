@@ -27,7 +27,8 @@ int YearOf(TDateTime t) { return DecodeDate(t).year; }
 }  // namespace
 
 SeriesStats StatsOf(const TMySeries& series, int first, int end, const TChartView& view) {
-  const int count = static_cast<int>(series.values.size());
+  int count = static_cast<int>(series.values.size());
+  if (series.known_points >= 0) count = std::min(count, series.known_points);
   first = std::clamp(first, 0, count);
   end = std::clamp(end, first, count);
   const TMySeries::RowExtremes& rows = series.extremes;

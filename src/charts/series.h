@@ -65,6 +65,9 @@ class TMySeries {
   std::string title;
   int SpecialKind = -1;       // -1 none, 0 direction markers, 1 losses
   std::vector<double> values;  // one per point; NaN is a gap
+  // Points from this one on are days its batch has not reached yet or did
+  // not last (batches compared): neither data nor gaps. -1: every point.
+  int known_points = -1;
   // Per point coarser than a row: the least and greatest row value (empty
   // for points of single rows and for series without a band).
   std::vector<double> lows, highs;

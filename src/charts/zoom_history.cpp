@@ -67,16 +67,30 @@ void FitAll(TGraphObject& graph) {
   }
 }
 
-void ZoomHistory::Push(ZoomState state) {
-  states_.push_back(std::move(state));
-  while (states_.size() > kLimit) states_.pop_front();
+namespace {
+
+void Keep(std::deque<ZoomState>& states, ZoomState state) {
+  states.push_back(std::move(state));
+  while (states.size() > ZoomHistory::kLimit) states.pop_front();
 }
 
-std::optional<ZoomState> ZoomHistory::Pop() {
-  if (states_.empty()) return std::nullopt;
-  ZoomState state = std::move(states_.back());
-  states_.pop_back();
+std::optional<ZoomState> Step(std::deque<ZoomState>& from, std::deque<ZoomState>& to, ZoomState current) {
+  if (from.empty()) return std::nullopt;
+  ZoomState state = std::move(from.back());
+  from.pop_back();
+  Keep(to, std::move(current));
   return state;
 }
+
+}  // namespace
+
+void ZoomHistory::Push(ZoomState state) {
+  Keep(back_, std::move(state));
+  forward_.clear();
+}
+
+std::optional<ZoomState> ZoomHistory::Back(ZoomState current) { return Step(back_, forward_, std::move(current)); }
+
+std::optional<ZoomState> ZoomHistory::Forward(ZoomState current) { return Step(forward_, back_, std::move(current)); }
 
 }  // namespace sm

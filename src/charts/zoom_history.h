@@ -37,17 +37,27 @@ void ZoomToBox(TGraphObject& graph, int first, int end, TMyChart* pane = nullptr
 // leaves them open.
 void FitAll(TGraphObject& graph);
 
-// The last kLimit states, newest last.
+// The last kLimit states stepped through, both ways: back to where the
+// user was before a zoom or scroll, and forward again to where they
+// stepped back from, until a new zoom or scroll starts a new way.
 class ZoomHistory {
  public:
   static constexpr size_t kLimit = 50;
+  // Before a zoom or scroll: where the chart is now.
   void Push(ZoomState state);
-  std::optional<ZoomState> Pop();
-  void Clear() { states_.clear(); }
-  size_t size() const { return states_.size(); }
+  // The state to step to, `current` kept for the other way; nothing when
+  // there is none (and `current` is not kept).
+  std::optional<ZoomState> Back(ZoomState current);
+  std::optional<ZoomState> Forward(ZoomState current);
+  void Clear() {
+    back_.clear();
+    forward_.clear();
+  }
+  size_t size() const { return back_.size(); }
+  size_t forward_size() const { return forward_.size(); }
 
  private:
-  std::deque<ZoomState> states_;
+  std::deque<ZoomState> back_, forward_;
 };
 
 }  // namespace sm

@@ -46,7 +46,9 @@ class AppContext {
   std::unique_ptr<TIniReg> settings;
   TStoredStatus stored_status;
   std::unique_ptr<TErrorLog> error_log;
-  std::unique_ptr<IniFile> global_template;  // smt.dat of the Main Logging Directory
+  // smt.dat of the Main Logging Directory. Never changed in place: a new
+  // one replaces it, and an open site keeps the one it was opened with.
+  std::shared_ptr<const IniFile> global_template;
   // The template the program carries: written as smt.dat into a Main Logging
   // Directory that has none, so a first start has one. Empty: none carried.
   std::string default_template;
@@ -65,6 +67,8 @@ class AppContext {
   bool settings_failure_shown = false;  // a settings file problem is told once a run
   bool auto_print_pending = false;
 
+  // The set the user reads dates and numbers in (ISOFormatting heeded).
+  const FormatSettings& DisplayFormats() const { return formats.Display(startup.iso_formatting); }
   TDateTime Today() const { return clock.Today(); }
   int CurrentYear() const;
   // A short-lived accessor for one section of the settings store.

@@ -290,22 +290,6 @@ std::optional<TDateTime> TryStrToDateTime(std::string_view text, const FormatSet
 void FormatState::InitFormats(const FormatSettings& locale) {
   locale_ = locale;
   file_ = FixedFormats();
-  current_ = locale;
-  fixed_in_force_ = false;
-}
-
-void FormatState::UseFixedFormats() {
-  if (fixed_in_force_) return;
-  saved_ = current_;
-  current_ = FixedFormats();
-  fixed_in_force_ = true;
-}
-
-void FormatState::RestoreLocaleFormats(bool force, bool iso_formatting) {
-  if (!fixed_in_force_) return;
-  if (iso_formatting && !force) return;
-  current_ = saved_;
-  fixed_in_force_ = false;
 }
 
 }  // namespace sm

@@ -1,5 +1,5 @@
-// Date, time and decimal formats: the locale's set, the fixed file set, and
-// the program-wide current formats that switch between them.
+// Date, time and decimal formats: the locale's set and the fixed file set,
+// handed as values to whatever reads, writes or shows text.
 #pragma once
 
 #include <optional>
@@ -48,29 +48,23 @@ std::optional<TDateTime> TryStrToTime(std::string_view text, const FormatSetting
 // A date, optionally followed by blanks and a time.
 std::optional<TDateTime> TryStrToDateTime(std::string_view text, const FormatSettings& fs, int current_year = 2000);
 
-// The program-wide formats: the fixed values are in force except while a
-// user-facing date is shown.
+// The program's two sets: files are read and written in the fixed set,
+// what the user reads in the locale's (or the fixed one, with ISO
+// formatting). Nothing switches between them: each caller names its set.
 class FormatState {
  public:
-  // Captures both sets from the given locale set; the file set then takes
-  // the fixed values.
+  // Captures the locale's set; the file set takes the fixed values.
   void InitFormats(const FormatSettings& locale);
-  void UseFixedFormats();
-  // iso_formatting: the user keeps the fixed formats for display; only a
-  // forced restore brings the locale's back then.
-  void RestoreLocaleFormats(bool force, bool iso_formatting);
 
-  const FormatSettings& Current() const { return current_; }
   const FormatSettings& LocaleFormats() const { return locale_; }
   const FormatSettings& FileFormats() const { return file_; }
-  bool FixedInForce() const { return fixed_in_force_; }
+  // What dates and numbers are shown in: the locale's set, or the fixed one
+  // when the user keeps ISO formatting.
+  const FormatSettings& Display(bool iso_formatting) const { return iso_formatting ? file_ : locale_; }
 
  private:
-  FormatSettings locale_;
-  FormatSettings file_;
-  FormatSettings current_;
-  FormatSettings saved_;
-  bool fixed_in_force_ = false;
+  FormatSettings locale_ = FixedFormats();
+  FormatSettings file_ = FixedFormats();
 };
 
 }  // namespace sm

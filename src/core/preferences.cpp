@@ -132,7 +132,6 @@ void SavePreferences(AppContext& ctx, const Preferences& p, bool log_time_change
 
   s.WriteBool("ISOFormatting", p.iso_formatting);
   ctx.startup.iso_formatting = p.iso_formatting;
-  if (p.iso_formatting) ctx.formats.UseFixedFormats();
 }
 
 }  // namespace sm

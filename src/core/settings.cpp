@@ -9,9 +9,9 @@
 
 namespace sm {
 
-const std::vector<SettingSpec>& SettingsTable() {
+const std::vector<SettingInfo>& SettingsTable() {
   using T = SettingType;
-  static const std::vector<SettingSpec> table = {
+  static const std::vector<SettingInfo> table = {
       {"MainLogDir", T::Text, ""},
       {"ProgDir", T::Text, ""},
       {"Diag", T::Integer, "0"},
@@ -63,7 +63,7 @@ const std::vector<SettingSpec>& SettingsTable() {
   return table;
 }
 
-const SettingSpec* FindSetting(std::string_view name) {
+const SettingInfo* FindSetting(std::string_view name) {
   for (const auto& setting : SettingsTable())
     if (IEquals(setting.name, name)) return &setting;
   return nullptr;
@@ -81,8 +81,8 @@ const char* SettingTypeName(SettingType type) {
 
 namespace {
 
-const SettingSpec& RequireSetting(std::string_view name) {
-  const SettingSpec* setting = FindSetting(name);
+const SettingInfo& RequireSetting(std::string_view name) {
+  const SettingInfo* setting = FindSetting(name);
   if (!setting) throw std::invalid_argument("unknown setting \"" + std::string(name) + "\"");
   return *setting;
 }
@@ -90,7 +90,7 @@ const SettingSpec& RequireSetting(std::string_view name) {
 }  // namespace
 
 std::string ReadSettingText(const TIniReg& settings, std::string_view name, const std::string& main_log_dir_default) {
-  const SettingSpec& setting = RequireSetting(name);
+  const SettingInfo& setting = RequireSetting(name);
   switch (setting.type) {
     case SettingType::Text: {
       std::string fallback = IEquals(setting.name, "MainLogDir") ? main_log_dir_default : setting.default_text;
@@ -114,7 +114,7 @@ std::string ReadSettingText(const TIniReg& settings, std::string_view name, cons
 }
 
 void WriteSettingText(TIniReg& settings, std::string_view name, std::string_view text) {
-  const SettingSpec& setting = RequireSetting(name);
+  const SettingInfo& setting = RequireSetting(name);
   auto wrong = [&] {
     return std::invalid_argument("setting " + std::string(setting.name) + " takes " + SettingTypeName(setting.type) +
                                  " values, not \"" + std::string(text) + "\"");

@@ -12,14 +12,14 @@ namespace sm {
 
 enum class SettingType { Text, Integer, Flag, Float };
 
-struct SettingSpec {
+struct SettingInfo {
   const char* name;
   SettingType type;
   const char* default_text;  // as written by FormatSetting; MainLogDir's is computed
 };
 
-const std::vector<SettingSpec>& SettingsTable();
-const SettingSpec* FindSetting(std::string_view name);
+const std::vector<SettingInfo>& SettingsTable();
+const SettingInfo* FindSetting(std::string_view name);
 const char* SettingTypeName(SettingType type);
 
 // The value of a setting as text (flags as "true"/"false"); the default when

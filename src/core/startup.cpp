@@ -45,7 +45,6 @@ void StartProgramState(AppContext& ctx, const FormatSettings& locale, ProgramRol
     WriteSettingsGuarded(ctx, [&] { settings.WriteString("ProgDir", ctx.folders.program); });
 
   ctx.formats.InitFormats(locale);
-  ctx.formats.UseFixedFormats();
 
   std::string version = VersionInfoString("FileVersion");
   ctx.version_changed = settings.ReadString("Version", "") != version;
@@ -59,7 +58,6 @@ void StartProgramState(AppContext& ctx, const FormatSettings& locale, ProgramRol
 }
 
 void ShutdownProgramState(AppContext& ctx, const std::function<void()>& release_upper) {
-  ctx.formats.RestoreLocaleFormats(true, ctx.startup.iso_formatting);
   ctx.http.reset();
   if (ctx.settings) {
     WriteSettingsGuarded(ctx, [&ctx] { ctx.stored_status.Save(*ctx.settings); });

@@ -35,6 +35,12 @@ FaultPlan::FaultPlan(int64_t first_day, int64_t end_day, DemoRandom random) {
     }
     faults_.push_back(f);
   }
+  // The last days show the overview at work: the weather station has said
+  // nothing since late on the day before the last.
+  if (end_day - 1 >= first_day) {
+    const int64_t day_before = (end_day - 1 - kUnixEpochDay) * 86400;
+    faults_.push_back({FaultKind::WeatherStationGap, day_before + 22 * kHour, day_before + 3 * 86400});
+  }
 }
 
 bool FaultPlan::Active(FaultKind kind, int64_t unix_seconds) const {

@@ -2,7 +2,8 @@
 // the logger loses power for a while, the weather station or the nursery's
 // second probe drops out, a humidity sensor sticks at one reading. Faults
 // fall every eighth day counted back from the last day, in turn, so every
-// stretch of a few weeks shows each kind.
+// stretch of a few weeks shows each kind; and the weather station has been
+// silent since late on the day before the last, for the overview to find.
 #pragma once
 
 #include <cstdint>

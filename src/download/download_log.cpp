@@ -22,7 +22,7 @@ DownloadLog::~DownloadLog() {
 }
 
 void DownloadLog::Write(const std::string& line) {
-  const std::string text = TimeToStr(ctx_.clock.Now(), ctx_.formats.Current()) + line + "\r\n";
+  const std::string text = TimeToStr(ctx_.clock.Now(), ctx_.formats.FileFormats()) + line + "\r\n";
   // Flushed line by line: the log is read while a run goes on, and a run
   // that ends badly must leave what it did.
   if (std::fwrite(text.data(), 1, text.size(), file_) != text.size() || std::fflush(file_) != 0)

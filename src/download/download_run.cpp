@@ -277,7 +277,7 @@ void TDownloadRun::SendStatistics() {
   }
   const std::string url = ctx_.Section("Settings").ReadString("ReportURL", "");
   if (url.empty()) return;
-  PostForm(url, StatisticsReportText(report, ctx_.formats.Current()), http_.Settings());
+  PostForm(url, StatisticsReportText(report, ctx_.formats.FileFormats()), http_.Settings());
 }
 
 void TDownloadRun::OfferUpdate() {

@@ -35,7 +35,8 @@ constexpr size_t kGuessLines = 1000;
 
 class ProgressReport {
  public:
-  explicit ProgressReport(const ImportProgress& told) : told_(told) {}
+  ProgressReport(const ImportProgress& told, const std::function<bool()>& cancelled)
+      : told_(told), cancelled_(cancelled) {}
 
   void To(int percent) {
     if (!told_ || percent <= last_) return;
@@ -47,12 +48,14 @@ class ProgressReport {
     const uint64_t size = lines.size();
     if (size == 0) return;
     lines.OnBlockRead([this, from, to, size](uint64_t read) {
+      if (cancelled_ && cancelled_()) throw ImportCancelled();
       To(from + static_cast<int>((to - from) * std::min(read, size) / size));
     });
   }
 
  private:
   const ImportProgress& told_;
+  const std::function<bool()>& cancelled_;
   int last_ = -1;
 };
 
@@ -412,6 +415,8 @@ std::optional<CsvImportResult> ImportInOnePass(const std::string& csv_path, cons
     site.emplace(csv_path, site_folder, options, *layout, zone);
     staged = StageRecords(csv_path, lines, *layout, site->ids(), site->ToUtc(), options.latest_time, site->stage(),
                           &scan);
+  } catch (const ImportCancelled&) {
+    throw;
   } catch (...) {
     if (site) finished = site->Finished();
     return std::nullopt;
@@ -452,7 +457,7 @@ std::vector<std::string> CsvImportResult::Notes() const {
 
 CsvImportResult ImportCsvFile(const std::string& csv_path, const std::string& site_folder,
                               const CsvImportOptions& options, const ImportProgress& told) {
-  ProgressReport progress(told);
+  ProgressReport progress(told, options.cancelled);
   std::optional<LocalTimeZone> zone;
   if (options.time_zone) zone.emplace(*options.time_zone);
   std::optional<std::string> finished;

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -38,6 +39,16 @@ struct CsvImportOptions {
   // Runs after each file the commit renames into the site; tests throw from
   // it to stop a commit half-way.
   std::function<void()> after_commit_rename{};
+  // Asked after each block read (from the importing thread): true stops the
+  // import with ImportCancelled before anything of the site has changed.
+  // Once the commit has begun the import finishes.
+  std::function<bool()> cancelled{};
+};
+
+// What an import stopped by CsvImportOptions::cancelled throws.
+class ImportCancelled : public std::runtime_error {
+ public:
+  ImportCancelled() : std::runtime_error("Import cancelled") {}
 };
 
 struct CsvImportResult {

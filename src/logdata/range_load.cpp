@@ -21,7 +21,7 @@ void WriteRowsDump(AppContext& ctx, const TMyLogMgr& mgr, const RangeRequest& re
   std::vector<std::string> cells{""};
   for (const TDataSeries* s : request.series) cells.push_back(s->name);
   lines.push_back(JoinCommaText(cells));
-  const FormatSettings& formats = ctx.formats.Current();
+  const FormatSettings& formats = ctx.formats.FileFormats();
   for (int r = 0; r < state.RowCount; ++r) {
     cells.assign(1, DateTimeToStr(state.RowTimes[r], formats));
     for (const TDataSeries* s : request.series) {

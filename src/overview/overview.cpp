@@ -89,6 +89,12 @@ OverviewRun::OverviewRun(AppContext& ctx, OverviewOptions options)
 
 OverviewRun::~OverviewRun() = default;
 
+std::vector<std::string> OverviewRun::SiteNames() const {
+  std::vector<std::string> names;
+  for (const ListedSite& s : sites_) names.push_back(s.display_name);
+  return names;
+}
+
 bool OverviewRun::Run(const std::function<void(const Finding&)>& found) {
   const size_t total = sites_.size();
   const TDateTime stale_before = now_ - options_.stale_days;

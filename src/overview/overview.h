@@ -36,6 +36,8 @@ class OverviewRun {
   OverviewRun& operator=(const OverviewRun&) = delete;
 
   size_t SiteCount() const { return sites_.size(); }
+  // As the site selector shows them, in registry order.
+  std::vector<std::string> SiteNames() const;
 
   // Goes through the sites in registry order, each open on one worker at
   // a time, and gives `found` each finding on the calling thread, sites in

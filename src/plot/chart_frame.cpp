@@ -89,6 +89,8 @@ void ChartFrame::CreateCommands() {
       {"PrintPreview", "Chart", "Print Preview...", "Print Preview", {}, [this] { PreviewPrint(); }},
       {"RangeStats", "Chart", "Statistics", "Statistics of the Visible Range", {}, [] {}},
       {"ZoomBack", "XAxis", "Zoom Back", "Back to the Previous Range and Axes (Backspace)", {}, [this] { StepBack(); }},
+      {"ZoomForward", "XAxis", "Zoom Forward", "Forward to the Range and Axes Stepped Back From (Shift+Backspace, Alt+Right)",
+       {}, [this] { StepForward(); }},
       {"ZoomFit", "XAxis", "Fit", "The Whole Loaded Range with Automatic Axes", {}, [this] { FitAllPanes(); }},
       {"ExportVisible", "Chart", "Export Visible Range...", "Export Visible Range", {},
        [this] { ExportVisibleRange(); }},
@@ -285,14 +287,14 @@ void ChartFrame::PaneMoved(ChartPane& pane, QPoint at) {
   StatusUpdate status;
   if (pane.InPlotArea(at.x(), at.y())) {
     cross_hair_.SetActive(true);
-    const char separator = ctx_.formats.Current().decimal_separator;
+    const char separator = ctx_.DisplayFormats().decimal_separator;
     status.left = model.HasLeftAxis ? PointerValueText(pane.LeftValueAt(at.y()), model.LeftUnits, separator) + "   "
                                     : std::string();
     status.right =
         model.HasRightAxis ? PointerValueText(pane.RightValueAt(at.y()), model.RightUnits, separator) : std::string();
     if (const std::optional<int> point = PointerPoint(pane.PointAt(at.x()))) {
       const TDateTime t = graph_->view->PointDate(*point);
-      const FormatSettings& fs = ctx_.formats.Current();
+      const FormatSettings& fs = ctx_.DisplayFormats();
       status.date = PointerDateText(t, graph_->RangeStart, graph_->DayNumbering, fs);
       date_label_->setText(QString::fromStdString(PointerDateLabel(t, fs)));
       date_label_->adjustSize();
@@ -366,7 +368,16 @@ void ChartFrame::Remember() {
 }
 
 void ChartFrame::StepBack() {
-  const std::optional<ZoomState> state = history_.Pop();
+  if (!HasView()) return;
+  const std::optional<ZoomState> state = history_.Back(TakeZoomState(*graph_));
+  if (!state) return;
+  ApplyZoomState(*graph_, *state);
+  SyncPanes();
+}
+
+void ChartFrame::StepForward() {
+  if (!HasView()) return;
+  const std::optional<ZoomState> state = history_.Forward(TakeZoomState(*graph_));
   if (!state) return;
   ApplyZoomState(*graph_, *state);
   SyncPanes();
@@ -384,6 +395,12 @@ bool ChartFrame::HandleKey(const QKeyEvent& key) {
       {Qt::Key_PageDown, "FastFwd"},  {Qt::Key_Plus, "XZoomIn"},     {Qt::Key_Equal, "XZoomIn"},
       {Qt::Key_Minus, "XZoomOut"},
   };
+  const bool forward = (key.key() == Qt::Key_Backspace && key.modifiers() == Qt::ShiftModifier) ||
+                       (key.key() == Qt::Key_Right && key.modifiers() == Qt::AltModifier);
+  if (forward || (key.key() == Qt::Key_Left && key.modifiers() == Qt::AltModifier)) {
+    command(forward ? "ZoomForward" : "ZoomBack")->trigger();
+    return true;
+  }
   if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
   if (key.key() == Qt::Key_Backspace) {
     command("ZoomBack")->trigger();
@@ -552,7 +569,7 @@ void ChartFrame::ExportVisibleRange() {
   const std::optional<std::string> path = host_.AskCsvFile(SafeFileName(name));
   if (!path) return;
   WriteFileAtomically(*path, VisibleRangeCsv(*graph_, shown.bottom.FirstShown(), shown.bottom.EndShown(),
-                                             ctx_.formats.Current()));
+                                             ctx_.DisplayFormats()));
 }
 
 void ChartFrame::SaveParams() { Selected().model().SaveParams(); }

@@ -140,6 +140,8 @@ class ChartFrame : public QWidget, private CrossHairCanvas {
   // Backspace: the range and axes before the last zoom or scroll.
   void StepBack();
   void FitAllPanes();
+  // Shift+Backspace, Alt+Right: where the last step back left.
+  void StepForward();
   const ZoomHistory& history() const { return history_; }
   // The wheel zooms the date axis about the pointer a step a notch; with
   // Shift the selected value axis.

@@ -178,7 +178,7 @@ ChartPane::ChartPane(TMyChart& model, const TChartView& view, QWidget* parent)
   cross_hair_ = new CrossHairLines(*this, cross_hair_layer_);
   cross_hair_->decorations = decorations_;
 
-  const char separator = model.graph.ctx.formats.Current().decimal_separator;
+  const char separator = model.graph.ctx.DisplayFormats().decimal_separator;
   for (QCPAxis* axis : {yAxis, yAxis2}) {
     axis->setVisible(true);
     axis->setTicker(QSharedPointer<QCPAxisTicker>(new ValueTicker(separator)));

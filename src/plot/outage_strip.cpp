@@ -39,7 +39,7 @@ QString OutageStrip::TipAt(int x) const {
   for (const PointRun& run : SilentRuns(pane_->graph.site_silent)) {
     if (point < run.first || point >= run.end) continue;
     const TChartView& view = *pane_->graph.view;
-    const FormatSettings& f = pane_->graph.ctx.formats.Current();
+    const FormatSettings& f = pane_->graph.ctx.DisplayFormats();
     auto when = [&](int p) {
       const TDateTime t = view.PointDate(p);
       return DateToStr(t, f) + " " + FormatDateTime(f.short_time, t, f);

@@ -33,7 +33,7 @@ QString PaneDecorations::LegendText(size_t item) const {
   const std::vector<double>& values = model.series[item]->values;
   const size_t point = static_cast<size_t>(*cursor_point);
   const bool has_value = point < values.size() && !std::isnan(values[point]);
-  const char separator = model.graph.ctx.formats.Current().decimal_separator;
+  const char separator = model.graph.ctx.DisplayFormats().decimal_separator;
   return QString::fromStdString(title + " " + (has_value ? FormatGeneral(values[point], separator, 4) : "-"));
 }
 
@@ -69,7 +69,7 @@ void PaneDecorations::DrawLegend(QCPPainter& painter, const QRect& plot) {
 QStringList PaneDecorations::RangeStatsLines() const {
   const TMyChart& model = pane_.model();
   const TChartView& view = *model.graph.view;
-  const FormatSettings& formats = model.graph.ctx.formats.Current();
+  const FormatSettings& formats = model.graph.ctx.DisplayFormats();
   const int first = model.bottom.FirstShown(), end = model.bottom.EndShown();
   QStringList lines;
   for (const TMySeries* series : model.series)

@@ -17,12 +17,9 @@ void MakeSubfolder(const std::string& folder) {
 
 }  // namespace
 
-std::string DisplayDateTime(AppContext& ctx, TDateTime value) {
-  ctx.formats.RestoreLocaleFormats(false, ctx.startup.iso_formatting);
-  const FormatSettings& fs = ctx.formats.Current();
-  std::string text = FormatDateTime(fs.short_date, value, fs) + " " + FormatDateTime(fs.short_time, value, fs);
-  ctx.formats.UseFixedFormats();
-  return text;
+std::string DisplayDateTime(const AppContext& ctx, TDateTime value) {
+  const FormatSettings& fs = ctx.DisplayFormats();
+  return FormatDateTime(fs.short_date, value, fs) + " " + FormatDateTime(fs.short_time, value, fs);
 }
 
 double ComputeDisplayTimeOffset(bool use_log_time, int gmt_offset_hours) {
@@ -44,11 +41,11 @@ std::unique_ptr<TSite> TSite::Create(AppContext& ctx, const std::string& site_fo
   // one beside the site folder (where smtool demo writes it).
   const std::string beside = FolderOf(AbsoluteFolder(site->folder)) + "smt.dat";
   if (FileExists(base + "smt.dat")) {
-    site->own_template_ = std::make_unique<IniFile>(base + "smt.dat");
+    site->template_ = std::make_shared<const IniFile>(base + "smt.dat");
   } else if (ctx.global_template) {
-    site->global_template_ = ctx.global_template.get();
+    site->template_ = ctx.global_template;
   } else if (FileExists(beside)) {
-    site->own_template_ = std::make_unique<IniFile>(beside);
+    site->template_ = std::make_shared<const IniFile>(beside);
   } else {
     site->missing_template_places = base + ", " + ctx.folders.main_log_dir + " or " + FolderOf(beside);
   }

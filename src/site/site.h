@@ -27,7 +27,7 @@ class SitePage {
 };
 
 // A date and time in the user's short formats, as the site page shows them.
-std::string DisplayDateTime(AppContext& ctx, TDateTime value);
+std::string DisplayDateTime(const AppContext& ctx, TDateTime value);
 
 // The display-time offset as a day fraction: 0 when logger time is shown,
 // else the GMT offset. Throws for 24 hours or more either way.
@@ -53,8 +53,9 @@ class TSite {
   void RunNodax() const;
 
   // The template of report columns and chart series: the site's own smt.dat
-  // or else the global one (may be none).
-  const IniFile* Template() const { return own_template_ ? own_template_.get() : global_template_; }
+  // or else the global one (may be none). The site holds its share of it, so
+  // a template replaced meanwhile (Preferences, a download) stays readable.
+  const IniFile* Template() const { return template_.get(); }
   // Where smt.dat was looked for when none was found (empty when found), and
   // whether that has been said: once a site, not once a column.
   std::string missing_template_places;
@@ -80,8 +81,7 @@ class TSite {
  private:
   explicit TSite(AppContext& context) : ctx(context) {}
 
-  std::unique_ptr<IniFile> own_template_;
-  const IniFile* global_template_ = nullptr;
+  std::shared_ptr<const IniFile> template_;
   TDateTime first_record_ = 0, last_record_ = 0;
 };
 

@@ -22,10 +22,10 @@ void RegisterDemoSite(AppContext& ctx) {
 void ConvertDatesOnce(AppContext& ctx, TRegSite& site) {
   if (site.settings->ReadBool("DateFormatChecked", false)) return;
   const int year = ctx.CurrentYear();
-  const bool iso = ctx.startup.iso_formatting;
-  ConvertFileDates(site.Folder + "/csvdata/", "csv", ctx.formats, iso, year);
-  ConvertFileDates(site.Folder + "/batches/", "bch", ctx.formats, iso, year);
-  ConvertFileDates(site.Folder + "/mdldata/", "mdl", ctx.formats, iso, year);
+  const FormatSettings& user = ctx.DisplayFormats();
+  ConvertFileDates(site.Folder + "/csvdata/", "csv", user, year);
+  ConvertFileDates(site.Folder + "/batches/", "bch", user, year);
+  ConvertFileDates(site.Folder + "/mdldata/", "mdl", user, year);
   // A settings file that cannot be written leaves the flag unstored (said
   // once); the conversion is harmless to repeat and the site opens anyway.
   WriteSettingsGuarded(ctx, [&] { site.settings->WriteBool("DateFormatChecked", true); });

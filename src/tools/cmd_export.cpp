@@ -64,7 +64,7 @@ int Run(const std::vector<std::string>& args) {
   options.ticked = TickedSeries(a, *mgr);
   if (a.Flag("site-column")) options.site_column = FolderName(site);
   options.date_formats = ctx.formats.LocaleFormats();
-  options.decimal_separator = ctx.formats.Current().decimal_separator;
+  options.decimal_separator = ctx.formats.FileFormats().decimal_separator;
   if (auto out = a.Value("out")) {
     ExportDataToPath(*mgr, options, *out);
     return 0;

@@ -26,7 +26,7 @@ int Run(const std::vector<std::string>& args) {
     return 0;
   }
   std::printf("name,type,value\n");
-  for (const SettingSpec& s : SettingsTable()) {
+  for (const SettingInfo& s : SettingsTable()) {
     std::string line =
         JoinCommaText({s.name, SettingTypeName(s.type), ReadSettingText(*ctx.settings, s.name, default_dir)});
     std::printf("%s\n", line.c_str());

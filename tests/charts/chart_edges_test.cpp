@@ -113,7 +113,7 @@ TEST_F(ChartEdges, StatisticsOfLongViewsGiveTheExtremesOfTheRows) {
     // A year crosses into 2027: the times carry the year.
     const TMySeries& line = *Pane(0).series.at(0);
     const std::string text = StatsLine("Temp", StatsOf(line, 0, static_cast<int>(line.values.size()), *graph->view),
-                                       *graph->view, ctx.formats.Current(), 0, static_cast<int>(line.values.size()));
+                                       *graph->view, ctx.DisplayFormats(), 0, static_cast<int>(line.values.size()));
     EXPECT_NE(text.find(FormatDateTime(c.days == 365 ? "yyyy-mm-dd hh:nn" : "mm-dd hh:nn", low_at, FixedFormats())),
               std::string::npos)
         << text;

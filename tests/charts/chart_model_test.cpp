@@ -83,7 +83,6 @@ TEST_F(ChartModel, FailuresOfOpening) {
   EXPECT_FALSE(graph);
   EXPECT_THROW(OpenView("NoParen", 0, 2), std::runtime_error);
   EXPECT_THROW(OpenView("Broken", 0, 2), std::runtime_error);
-  EXPECT_TRUE(ctx.formats.FixedInForce());
 }
 
 TEST_F(ChartModel, OpeningRangeFromTheStoredStatus) {

@@ -88,12 +88,12 @@ TEST_F(RangeModel, DateLabelsInTheUsersFormats) {
   dmy.short_date = "dd/mm/yyyy";
   dmy.date_separator = '/';
   ctx.formats.InitFormats(dmy);
-  ctx.formats.UseFixedFormats();
   ASSERT_TRUE(OpenView("C", -1, 3));
   EXPECT_EQ(View().DayLabelFormat, "dd/mm");
   EXPECT_EQ(View().BottomLabel("0"), "27/02");
   EXPECT_EQ(View().BottomLabel("96"), "28/02");
   EXPECT_EQ(View().BottomLabel("100"), "01:00");
+  EXPECT_EQ(View().LabelAt(100, true), "28/02 01:00") << "the first label inside a day names it";
   EXPECT_EQ(View().BottomLabel("1.5"), "1.5");
   EXPECT_DOUBLE_EQ(View().PointDate(48), 46080.5);
   EXPECT_EQ(View().PointOf(46080.5), 48);
@@ -103,7 +103,6 @@ TEST_F(RangeModel, DateLabelsInTheUsersFormats) {
   Pane(0).SetDateRange(0, 4799);
   EXPECT_EQ(Pane(0).bottom.increment, 384);
   graph.reset();
-  EXPECT_TRUE(ctx.formats.FixedInForce());
 }
 
 }  // namespace

@@ -55,27 +55,14 @@ TEST(Formats, StrftimeTranslation) {
   EXPECT_EQ(FormatFromStrftime("%r"), "hh:nn:ss am/pm");
 }
 
-TEST(Formats, SwitchBetweenFixedAndLocale) {
+TEST(Formats, FilesKeepTheFixedSetAndTheUserReadsTheLocalesUnlessIso) {
   FormatState state;
+  EXPECT_EQ(state.Display(false), FixedFormats()) << "before the locale is known";
   state.InitFormats(DayMonthYear());
-  EXPECT_EQ(state.Current(), DayMonthYear());
   EXPECT_EQ(state.FileFormats(), FixedFormats());
-
-  state.UseFixedFormats();
-  EXPECT_TRUE(state.FixedInForce());
-  EXPECT_EQ(state.Current(), FixedFormats());
-  state.UseFixedFormats();  // a second call must not overwrite the saved set
-  state.RestoreLocaleFormats(false, false);
-  EXPECT_EQ(state.Current(), DayMonthYear());
-
-  // With ISOFormatting the user keeps the fixed formats; only a forced
-  // restore (shut-down) brings the locale's back.
-  state.UseFixedFormats();
-  state.RestoreLocaleFormats(false, true);
-  EXPECT_EQ(state.Current(), FixedFormats());
-  state.RestoreLocaleFormats(true, true);
-  EXPECT_EQ(state.Current(), DayMonthYear());
-  EXPECT_FALSE(state.FixedInForce());
+  EXPECT_EQ(state.LocaleFormats(), DayMonthYear());
+  EXPECT_EQ(state.Display(false), DayMonthYear());
+  EXPECT_EQ(state.Display(true), FixedFormats());
 }
 
 TEST(Formats, PlainCLocalesGiveTheFixedSet) {

@@ -210,7 +210,7 @@ TEST_F(IniRegTest, NumbersThatAreNotFiniteAreRefused) {
 
 TEST_F(IniRegTest, EverySettingAnswersItsDefaultOnAFirstRun) {
   TIniReg reg(path, "Settings");
-  for (const SettingSpec& setting : SettingsTable()) {
+  for (const SettingInfo& setting : SettingsTable()) {
     std::string expected = setting.default_text;
     if (std::string(setting.name) == "MainLogDir") expected = "/default/Data";
     EXPECT_EQ(ReadSettingText(reg, setting.name, "/default/Data"), expected) << setting.name;

@@ -43,7 +43,6 @@ TEST_F(StartupTest, FirstRunCreatesFoldersAndUsesDefaults) {
   EXPECT_TRUE(ctx.version_changed);
   EXPECT_EQ(ctx.settings->ReadString("ProgDir", ""), dir / "bin/");
   EXPECT_EQ(ctx.settings->ReadString("Version", ""), VersionInfoString("FileVersion"));
-  EXPECT_TRUE(ctx.formats.FixedInForce());
   EXPECT_FALSE(ctx.global_template);
   EXPECT_TRUE(ui.events.empty());
 

@@ -27,6 +27,7 @@
 #include <filesystem>
 
 #include "airspace/airspace.h"
+#include "charts/range_stats.h"
 #include "app/airspace_area.h"
 #include "app/chart_edit_dialog.h"
 #include "plot/chart_frame.h"
@@ -283,7 +284,7 @@ TEST_F(ChartPage, ExportVisibleRangeWritesThePointsThePanesShow) {
   // series' value or an empty field in a gap.
   for (int i = first; i < end; i += 37) {
     const TDateTime t = view().PointDate(i);
-    std::string expected = DateToStr(t, f.ctx().formats.Current()) + "," + TimeToStr(t, f.ctx().formats.Current());
+    std::string expected = DateToStr(t, f.ctx().DisplayFormats()) + "," + TimeToStr(t, f.ctx().DisplayFormats());
     for (const auto& s : graph.SeriesList)
       expected += "," + (s->IsGap(static_cast<size_t>(i)) ? std::string() : FormatGeneral(s->values[i], '.', 7));
     EXPECT_EQ(lines[static_cast<size_t>(i - first + 1)], expected);
@@ -372,7 +373,7 @@ TEST_F(ChartPage, WheelDragAndKeysMoveTheRange) {
   ASSERT_TRUE(under);
   EXPECT_EQ(w().status_date()->text().toStdString(),
             PointerDateText(view().PointDate(*under), frame().graph()->RangeStart, frame().graph()->DayNumbering,
-                            f.ctx().formats.Current()));
+                            f.ctx().DisplayFormats()));
   // Half a notch does nothing until the other half comes.
   wheel(InsidePlot(p, 0.5), -60);
   EXPECT_EQ(view().Days, 4);
@@ -438,6 +439,13 @@ TEST_F(ChartPage, CompareBatchesDrawsTheStoredBatchesBesideTheCurrentOne) {
   EXPECT_TRUE(model.series.front()->title.ends_with(" " + live)) << model.series.front()->title;
   EXPECT_EQ(view().LabelAt(0), "Day 1");
   EXPECT_EQ(view().LabelAt(view().points_per_day * 2), "Day 3");
+  // The days the current batch has not reached count neither as logged nor
+  // as gaps, and the End field shows no day past the data.
+  const TMySeries& current = *model.series.front();
+  ASSERT_GT(current.known_points, 0);
+  EXPECT_LT(current.known_points, view().PointCount) << "a stored batch lasted longer";
+  EXPECT_EQ(StatsOf(current, 0, view().PointCount, view()).points, current.known_points);
+  EXPECT_LE(w().end_field()->date(), ToQDate(std::floor(frame().graph()->airspace.site().LastRecord()) + 1));
   // The range moves only inside the points each batch loaded.
   const int points = view().PointCount;
   command("FastFwd")->trigger();
@@ -525,6 +533,7 @@ TEST_F(ChartPage, BoxZoomStepsBackAndFits) {
 
   // A scroll, then back twice: the box, then where it started.
   command("SlowBack")->trigger();
+  const int scrolled = view().FirstIndex;
   const int after_box = box_first;
   QKeyEvent back(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
   QApplication::sendEvent(&p, &back);
@@ -536,6 +545,20 @@ TEST_F(ChartPage, BoxZoomStepsBackAndFits) {
   EXPECT_EQ(p.model().left.min, left.min);
   EXPECT_EQ(p.model().left.max, left.max);
   QApplication::sendEvent(&p, &back);  // nothing left to go back to
+  EXPECT_EQ(view().FirstIndex, first);
+
+  // Forward again (Shift+Backspace, Alt+Right): the box, then the scroll.
+  QKeyEvent forward(QEvent::KeyPress, Qt::Key_Backspace, Qt::ShiftModifier);
+  QApplication::sendEvent(&p, &forward);
+  EXPECT_EQ(view().FirstIndex, box_first);
+  EXPECT_NEAR(p.model().left.min, low, 1e-9);
+  QKeyEvent alt_right(QEvent::KeyPress, Qt::Key_Right, Qt::AltModifier);
+  QApplication::sendEvent(&p, &alt_right);
+  EXPECT_EQ(view().FirstIndex, scrolled);
+  QApplication::sendEvent(&p, &alt_right);  // nothing further
+  EXPECT_EQ(view().FirstIndex, scrolled);
+  QApplication::sendEvent(&p, &back);
+  QApplication::sendEvent(&p, &back);
   EXPECT_EQ(view().FirstIndex, first);
 
   // Fit: every loaded point, the axes automatic again.

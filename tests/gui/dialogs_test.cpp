@@ -298,6 +298,7 @@ TEST(Dialogs, ExportDataWritesTheTickedSeriesAndStaysOpenOnErrors) {
     for (int i : {0, 2}) {
       dlg.lbSeries->item(i)->setCheckState(Qt::Checked);
       ticked.push_back(dlg.lbSeries->item(i)->text().toStdString());
+      EXPECT_EQ(dlg.lbSeries->item(i)->text(), dlg.lbSeries->item(i)->text().toUpper());
     }
     dlg.edIntv->setText("hourly");
     dlg.buttExport->click();

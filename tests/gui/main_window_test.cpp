@@ -67,6 +67,13 @@ TEST(MainWindow, OpensTheOnlySiteAndMovesBetweenPagesAndCells) {
   EXPECT_EQ(w.page_area()->tabText(1), "House 1");
   ASSERT_NE(w.current_airspace(), nullptr);
   EXPECT_EQ(w.current_airspace()->name, "House 1");
+  // Under the report, where its day rows end and why the last record's day
+  // is not among them (the data ends 06-30 23:45, a day short of whole).
+  const QLabel* live_end = w.findChild<QLabel*>("lblLiveEnd");
+  ASSERT_TRUE(live_end);
+  EXPECT_EQ(live_end->text().toStdString(),
+            "The views run up to 2026-06-30 00:00; the last record, 2026-06-30 23:45, belongs to a day not yet "
+            "complete.");
 
   ReportTableModel& model = w.grid().report();
   TAirspace& house1 = *w.current_airspace();
@@ -85,7 +92,9 @@ TEST(MainWindow, OpensTheOnlySiteAndMovesBetweenPagesAndCells) {
   for (int c = 1; c < model.columnCount() - 1; ++c)
     EXPECT_TRUE(w.grid().selectionModel()->isSelected(model.index(2, c))) << c;
   EXPECT_FALSE(w.grid().selectionModel()->isSelected(model.index(4, 3)));
-  EXPECT_FALSE(model.data(model.index(4, 3), Qt::FontRole).value<QFont>().bold());
+  // The chosen column is drawn bold in every row; the others are not.
+  EXPECT_TRUE(model.data(model.index(4, 3), Qt::FontRole).value<QFont>().bold());
+  EXPECT_FALSE(model.data(model.index(4, 2), Qt::FontRole).value<QFont>().bold());
   // Each view row says which days it covers.
   EXPECT_EQ(model.data(model.index(2, 0), Qt::ToolTipRole).toString().toStdString(),
             "the last 7 days, " + UserDateText(house1.views[1]->start, f.ctx()) + " - " +

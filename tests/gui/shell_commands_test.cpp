@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <QWidgetAction>
@@ -124,9 +125,23 @@ TEST(ShellCommands, PreferencesStoreEveryFieldAndShowThemAgain) {
   w.PreferencesCommand();
   EXPECT_EQ(ReadFileBytes(f.ctx().env.registry_path), before);
 
-  // An offset outside -23..23 keeps the dialog open and stores nothing.
+  // What the offset field cannot take stays as typed, selected, the focus
+  // back in the field; an offset outside -23..23 keeps the dialog open and
+  // stores nothing.
   WhenDialogOpens([&] {
-    d.edOffset->setValidator(nullptr);  // as if typed past the field's check
+    d.pages->setCurrentIndex(1);
+    d.activateWindow();
+    d.cbUseLogTime->setChecked(false);
+    d.edOffset->setFocus();
+    d.edOffset->clear();
+    QTest::keyClicks(d.edOffset, "1.5");
+    EXPECT_EQ(d.edOffset->text(), "1.5");
+    d.cbCrossHair->setFocus();
+    WindowFixture::Pump();
+    EXPECT_TRUE(d.edOffset->hasFocus());
+    EXPECT_EQ(d.edOffset->selectedText(), "1.5");
+    d.accept();
+    EXPECT_TRUE(d.isVisible());
     d.edOffset->setText("24");
     d.accept();
     EXPECT_TRUE(d.isVisible());
@@ -200,6 +215,11 @@ TEST(ShellCommands, AddRemoveSitesRegistersAndRemovesSites) {
     d.RemoveSiteBtn->click();
     EXPECT_EQ(d.SitesListBox->count(), 1);
     EXPECT_EQ(d.AddSiteListBox->count(), 1);  // back among the available sites
+    // Nothing is chosen for the user: a second click removes nothing.
+    EXPECT_TRUE(d.SitesListBox->selectedItems().isEmpty());
+    EXPECT_FALSE(d.RemoveSiteBtn->isEnabled());
+    d.RemoveSiteBtn->click();
+    EXPECT_EQ(d.SitesListBox->count(), 1);
     d.accept();
   });
   w.AddRemoveSiteCommand();
@@ -207,6 +227,14 @@ TEST(ShellCommands, AddRemoveSitesRegistersAndRemovesSites) {
   EXPECT_FALSE(w.site());
   EXPECT_EQ(w.sites_combo()->count(), 2);  // "All Sites" and the one left
   EXPECT_EQ(Settings(f).ReadString("SitesFolder", "?"), f.main_dir);
+}
+
+TEST(ShellCommands, TheCsvEditorIsFoundByItsLinuxName) {
+  WindowFixture f(FixedFormats(), [](WindowFixture& g) { g.dir.Write("bin/csved", "#!/bin/sh\n"); });
+  MainWindow& w = f.window();
+  ASSERT_TRUE(w.action("CsvEditor")->isEnabled());
+  w.action("CsvEditor")->trigger();
+  EXPECT_EQ(f.ui.events.back(), "start: " + f.ctx().folders.program + "csved " + f.site_dir);
 }
 
 void PressKey(QWidget* w, int key) {
@@ -336,6 +364,7 @@ TEST(ShellCommands, MenuEntriesAreEnabledWithAReason) {
     EXPECT_TRUE(w.action(name)->isEnabled()) << name;
   EXPECT_FALSE(w.action("CsvEditor")->isEnabled());  // no csved in the program folder
   EXPECT_FALSE(w.action("I2S")->isVisible());        // only with "-2"
+  EXPECT_EQ(w.action("I2S")->statusTip(), "I2S");
   EXPECT_FALSE(w.action("EditSiteIni")->isVisible());  // only with Diag bit 2
   EXPECT_TRUE(w.action("SaveData")->isVisible());
   // Tool-bar buttons show pictures, with their hints as tool tips.

@@ -5,6 +5,7 @@
 
 #include "core/files.h"
 #include "core/formats.h"
+#include "overview/finding_text.h"
 #include "overview/overview.h"
 #include "site/site_registration.h"
 #include "site_fixture.h"
@@ -151,6 +152,25 @@ TEST_F(OverviewTest, ASiteThatWouldSayMuchKeepsTheFirstHundredNotes) {
   EXPECT_EQ(run.Notes().front(), "Cannot find report column G0");
   EXPECT_EQ(run.Notes()[99], "Cannot find report column G99");
   EXPECT_EQ(run.Notes().back(), "30 more messages not kept");
+}
+
+TEST(FindingText, EachKindInWords) {
+  const TDateTime now = EncodeDateTime(2026, 7, 1, 12, 0, 0);
+  const struct {
+    Finding finding;
+    const char* text;
+  } cases[] = {
+      {{"F", "H", FindingKind::Low, "Temp", "19.1", "20.0-24.0"}, "Temp 19.1, below the band 20.0\u201324.0"},
+      {{"F", "H", FindingKind::High, "Temp", "-1.5", "-5.0--2.0"}, "Temp -1.5, above the band -5.0\u2013-2.0"},
+      {{"F", "H", FindingKind::High, "Feed", "12", ""}, "Feed 12, above its band"},
+      {{"F", "", FindingKind::Silent, "W", "2026-06-29 10:00", ""}, "W: no record since 2026-06-29 10:00"},
+      {{"F", "", FindingKind::Stale, "", "2026-06-27 11:00", ""}, "no record for 4 days (the last 2026-06-27 11:00)"},
+      {{"F", "", FindingKind::Stale, "", "2026-06-30 11:30", ""}, "no record for 24 hours (the last 2026-06-30 11:30)"},
+      {{"F", "", FindingKind::Unreadable, "", "missing site files", ""}, "cannot be read: missing site files"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FindingText(c.finding, now), c.text) << c.text;
+  EXPECT_LT(FindingRank(FindingKind::Stale), FindingRank(FindingKind::Silent));
+  EXPECT_LT(FindingRank(FindingKind::Silent), FindingRank(FindingKind::Low));
 }
 
 }  // namespace

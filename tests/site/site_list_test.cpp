@@ -106,7 +106,6 @@ TEST_F(SiteListTest, ManySitesStoreTheirFlagsInOneWrite) {
 
 TEST_F(SiteListTest, DateConversionRunsOncePerSite) {
   ctx.formats.InitFormats(FormatSettings{"dd/mm/yyyy", '/', "hh:mm", "hh:mm:ss", ':', '.'});
-  ctx.formats.UseFixedFormats();
   std::string folder = AddSite("farms", "F", false);
   home.Write("farms/F/batches/b.bch", "Date,T\r\n14/06/2003,1\r\n");
   ListSites(ctx);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,7 +34,13 @@ class FakeUiHost : public UiHost {
   std::optional<std::string> InputBox(const std::string& caption, const std::string& prompt,
                                       const std::string& value) override;
   bool ShowCheckMessage(const std::string& text, const std::string& check_caption, bool checked) override;
-  void ProcessMessages() override { ++process_messages_calls; }
+  // Set to run the window's pending events as the real host does (GUI
+  // tests): whatever a click queued then happens in the middle of the work.
+  std::function<void()> run_events;
+  void ProcessMessages() override {
+    ++process_messages_calls;
+    if (run_events) run_events();
+  }
   bool StartProgram(const std::string& program, const std::vector<std::string>& arguments) override;
 };
 
