@@ -41,16 +41,16 @@ TEST_P(ReportIntervalTest, FiguresDoNotDependOnTheReportInterval) {
   auto site = Open();
   TAirspace& house = *site->airspaces[0];
   std::vector<std::string> lines = Report(house);
-  // Count: 24 a day, but the load's first row has no increment, so day 2
-  // counts 23: (23 + 6 x 24) / 7 = 23.857. Run: 24 h at 50 % = 12 h.
+  // Count: 24 a day, the load's first day too (the reading before the load
+  // gives its first row an increment). Run: 24 h at 50 % = 12 h.
   EXPECT_EQ(lines[1], "1,28.00,24.00,12.00,28.00");
-  EXPECT_EQ(lines[2], "7,25.00,23.86,12.00,25.00");
+  EXPECT_EQ(lines[2], "7,25.00,24.00,12.00,25.00");
 
   // Batches load at 900 s whatever the report interval; run time weighs
   // each row by the interval of its own load.
   ASSERT_TRUE(DefineBatch(house, kFirstDay + 3, kFirstDay + 4));
   EXPECT_EQ(ReadLines(folder + "/batches/H" + std::to_string(kFirstDay + 3) + ".bch"),
-            (std::vector<std::string>{"Date,Temp,Count,Run,Mean", "2026-01-04,23.00,23.00,12.00,23.00",
+            (std::vector<std::string>{"Date,Temp,Count,Run,Mean", "2026-01-04,23.00,24.00,12.00,23.00",
                                       "2026-01-05,24.00,24.00,12.00,24.00"}));
 }
 
