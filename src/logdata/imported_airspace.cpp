@@ -69,6 +69,7 @@ struct Pane {
   std::string units;
   std::vector<const SeriesDescription*> series;
   bool by_axes = false;
+  std::vector<std::string> keys;  // the series' chart lines, as [Chart Series] names them
 };
 
 std::vector<Pane> PanesFor(const std::vector<const SeriesDescription*>& series) {
@@ -101,6 +102,65 @@ std::string PaneParameters(const Pane& p, int height) {
   return left + "," + p.units + "," + right + ",," + std::to_string(height);
 }
 
+// The name a column or chart line is shown by: its key up to the first "_".
+std::string ShortName(const std::string& key) { return key.substr(0, key.find('_')); }
+
+// A series' name without its "_", each letter after one raised: "temp_max"
+// gives "tempMax", so its short name is the whole of it.
+std::string Joined(const std::string& name) {
+  std::string out;
+  bool raise = false;
+  for (char c : name) {
+    if (c == '_') {
+      raise = true;
+      continue;
+    }
+    out += raise ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
+    raise = false;
+  }
+  return out.empty() ? "Series" : out;
+}
+
+// Keys whose short names must differ: the report header, the legend, batch
+// files and model files know a column or line by its short name alone.
+class DistinctKeys {
+ public:
+  void Take(const std::string& key) { taken_.insert(ToUpperAscii(ShortName(key))); }
+  // The series' own name when its short name is the whole name and free,
+  // else the joined name, numbered while its short name is taken.
+  std::string For(const std::string& name) {
+    const std::string base = name.find('_') == std::string::npos ? name : Joined(name);
+    std::string key = base;
+    for (int n = 2; taken_.count(ToUpperAscii(key)); ++n) key = base + std::to_string(n);
+    Take(key);
+    return key;
+  }
+
+ private:
+  std::set<std::string> taken_;
+};
+
+// The series a generated definition reads: "X" of "@AVE(X)[...]" or
+// "X[...]"; empty for anything else.
+std::string SeriesOfDefinition(const std::string& definition) {
+  std::string expression = Trim(RemoveBracketed(definition, true));
+  if (expression.size() > 6 && IStartsWith(expression, "@AVE(") && expression.back() == ')')
+    expression = expression.substr(5, expression.size() - 6);
+  return IsExpressionSeriesName(expression) ? expression : std::string();
+}
+
+// The series (upper case) that the keys stand for: the one a generated
+// definition in `section` reads, else (a definition the user changed) the
+// series the key is named after.
+std::set<std::string> SeriesOfKeys(const IniFile& ini, const char* section, const std::vector<std::string>& keys) {
+  std::set<std::string> series;
+  for (const std::string& key : keys) {
+    const std::string read = SeriesOfDefinition(ini.ReadString(section, key));
+    series.insert(ToUpperAscii(read.empty() ? key : read));
+  }
+  return series;
+}
+
 int ViewNumber(const std::string& view) {
   if (view.size() <= std::string_view(kViewPrefix).size() || !view.starts_with(kViewPrefix)) return 0;
   long long n = 0;
@@ -121,10 +181,8 @@ void AddPanes(IniFile& ini, const std::string& airspace, const std::vector<Pane>
       view = kViewPrefix + std::to_string(++last_number);
       views.push_back(view);
     }
-    std::vector<std::string> names;
-    for (const SeriesDescription* s : pane.series) names.push_back(s->name);
     const std::string key = "Pane" + std::to_string(ini.Keys(view).size() + 1);
-    ini.WriteString(view, key, PaneParameters(pane, 100) + "(" + JoinText(names, ",") + ")");
+    ini.WriteString(view, key, PaneParameters(pane, 100) + "(" + JoinText(pane.keys, ",") + ")");
     if (std::find(touched.begin(), touched.end(), view) == touched.end()) touched.push_back(view);
   }
   // Every pane of a view gets an equal share of its height.
@@ -161,32 +219,39 @@ ImportedAirspaceChange UpdateImportedAirspace(IniFile& ini, const std::string& s
   if (created) airspace = NewAirspaceName(ini, site_name);
 
   std::vector<std::string> columns = ListOf(ini.ReadString(airspace, "ReportCols"));
-  std::set<std::string> charted;
+  DistinctKeys column_keys, line_keys;
+  for (const std::string& c : columns) column_keys.Take(c);
+  const std::set<std::string> with_column = SeriesOfKeys(ini, kReportColumns, columns);
+  std::vector<std::string> lines;
   for (const std::string& view : ListOf(ini.ReadString(airspace, "Charts")))
     for (const std::string& key : ini.Keys(view)) {
       const std::string value = ini.ReadString(view, key);
       const size_t open = value.find('(');
       if (open == std::string::npos) continue;
-      for (const std::string& name : ListOf(value.substr(open + 1, value.size() - open - 2)))
-        charted.insert(ToUpperAscii(name));
+      for (const std::string& line : ListOf(value.substr(open + 1, value.size() - open - 2))) {
+        lines.push_back(line);
+        line_keys.Take(line);
+      }
     }
+  std::set<std::string> charted = SeriesOfKeys(ini, kChartSeries, lines);
 
   std::vector<const SeriesDescription*> to_chart;
-  std::vector<const SeriesDescription*> new_columns;
+  std::vector<std::pair<std::string, const SeriesDescription*>> new_columns;  // key and series
   for (const SeriesDescription& s : catalogue) {
-    const bool has_column = std::any_of(columns.begin(), columns.end(), [&](auto& c) { return IEquals(c, s.name); });
-    if (has_column && charted.count(ToUpperAscii(s.name))) continue;
+    const std::string upper = ToUpperAscii(s.name);
+    const bool has_column = with_column.count(upper) > 0;
+    if (has_column && charted.count(upper)) continue;
     if (!IsExpressionSeriesName(s.name) || (!has_column && columns.size() >= kMaxGeneratedColumns)) {
       change.not_shown.push_back(s.name);
       continue;
     }
     if (!has_column) {
-      columns.push_back(s.name);
-      new_columns.push_back(&s);
+      columns.push_back(column_keys.For(s.name));
+      new_columns.emplace_back(columns.back(), &s);
     }
-    if (!charted.count(ToUpperAscii(s.name))) {
+    if (!charted.count(upper)) {
       to_chart.push_back(&s);
-      charted.insert(ToUpperAscii(s.name));
+      charted.insert(upper);
     }
     change.added.push_back(s.name);
   }
@@ -198,17 +263,18 @@ ImportedAirspaceChange UpdateImportedAirspace(IniFile& ini, const std::string& s
     ini.WriteBool(airspace, kGeneratedKey, true);
   }
   ini.WriteString(airspace, "ReportCols", JoinText(columns, ","));
-  for (const SeriesDescription* s : new_columns)
-    if (!ini.ValueExists(kReportColumns, s->name))
-      ini.WriteString(kReportColumns, s->name,
-                      "@AVE(" + s->name + ")[1," + ListSafe(s->units) + ",Daily mean of " + s->name + "]");
+  // The column's key is what the header shows; its hint keeps the series' whole name.
+  for (const auto& [key, s] : new_columns)
+    if (!ini.ValueExists(kReportColumns, key))
+      ini.WriteString(kReportColumns, key, "@AVE(" + s->name + ")[1," + ListSafe(s->units) + ",Daily mean of " + s->name + "]");
   std::vector<Pane> panes = PanesFor(to_chart);
-  for (const Pane& pane : panes)
+  for (Pane& pane : panes)
     for (size_t k = 0; k < pane.series.size(); ++k) {
       const SeriesDescription& s = *pane.series[k];
-      if (ini.ValueExists(kChartSeries, s.name)) continue;
+      pane.keys.push_back(line_keys.For(s.name));
+      if (ini.ValueExists(kChartSeries, pane.keys.back())) continue;
       const bool right = pane.by_axes && k == 1;
-      ini.WriteString(kChartSeries, s.name,
+      ini.WriteString(kChartSeries, pane.keys.back(),
                       s.name + "[0,1," + (right ? "Right" : "Left") + "," +
                           std::to_string(kPaneColours[k % std::size(kPaneColours)]) + "]");
     }

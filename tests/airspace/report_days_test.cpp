@@ -6,6 +6,7 @@
 #include "airspace/batches.h"
 #include "airspace/report.h"
 #include "core/files.h"
+#include "core/ini_file.h"
 #include "report_fixture.h"
 
 namespace sm {
@@ -109,6 +110,30 @@ TEST_F(ReportDaysTest, ABadSiteConstantCostsOnlyItsColumn) {
   // A batch needs every column: it is not written.
   EXPECT_THROW(DefineBatch(house, kFirstDay + 3, kFirstDay + 4), std::runtime_error);
   EXPECT_TRUE(ListFiles(folder + "/batches", "*.bch").empty());
+}
+
+// Imported columns whose names share what comes before "_" keep apart in
+// the header, the batch files and the legend.
+TEST_F(ReportDaysTest, ImportedColumnsOfOneStemStayApart) {
+  ImportSite("DATE,TIME,a_max,a_min,a_mean\r\n2026-01-01,00:00,12,2,7\r\n2026-01-01,12:00,12,1,6.5\r\n"
+             "2026-01-02,00:00,13,3,8\r\n2026-01-02,12:00,13,3,8\r\n2026-01-03,00:00,1,1,1\r\n",
+             3);
+  auto site = Open();
+  ASSERT_EQ(site->airspaces.size(), 1u);
+  TAirspace& generated = *site->airspaces[0];
+  std::vector<std::string> headers, hints;
+  for (const auto& item : generated.report_items) {
+    headers.push_back(item->short_name);
+    hints.push_back(item->description);
+  }
+  EXPECT_EQ(headers, (std::vector<std::string>{"aMax", "aMin", "aMean"}));
+  EXPECT_EQ(hints, (std::vector<std::string>{"Daily mean of a_max", "Daily mean of a_min", "Daily mean of a_mean"}));
+  IniFile ini(folder + "/site.ini");
+  EXPECT_EQ(ini.ReadString("Chart Series", "aMax"), "a_max[0,1,Left,14]");
+
+  ASSERT_TRUE(DefineBatch(generated, kFirstDay, kFirstDay + 1));
+  EXPECT_EQ(ReadLines(folder + "/batches/" + generated.code + std::to_string(kFirstDay) + ".bch"),
+            (std::vector<std::string>{"Date,aMax,aMin,aMean", "2026-01-01,12.00,1.50,6.75", "2026-01-02,13.00,3.00,8.00"}));
 }
 
 TEST_F(ReportDaysTest, ASeriesNotLoggedIsLeftOutAndSaidOnce) {

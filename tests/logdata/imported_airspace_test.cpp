@@ -61,6 +61,26 @@ TEST(ImportedAirspace, LaterImportsAddOnlyWhatIsNewAndKeepTheUsersEdits) {
   EXPECT_EQ(ini.Keys("Airspaces").size(), 1u);
 }
 
+TEST(ImportedAirspace, KeysOfSeriesOfOneStemHaveShortNamesOfTheirOwn) {
+  IniFile ini = IniFile::FromText("");
+  UpdateImportedAirspace(ini, "W", Series({{"a_max", "C"}, {"a_min", "C"}, {"a_mean", "C"}, {"aMin", "C"}, {"Hum", "%"}}));
+  EXPECT_EQ(ini.ReadString("W", "ReportCols"), "aMax,aMin,aMean,aMin2,Hum");
+  EXPECT_EQ(ini.ReadString("Report Columns", "aMin"), "@AVE(a_min)[1,C,Daily mean of a_min]");
+  EXPECT_EQ(ini.ReadString("Report Columns", "aMin2"), "@AVE(aMin)[1,C,Daily mean of aMin]");
+  EXPECT_EQ(ini.ReadString("Chart 1", "Pane1"), "NoTitle,C,NoTitle,,50(aMax,aMin,aMean,aMin2)");
+  EXPECT_EQ(ini.ReadString("Chart Series", "aMean"), "a_mean[0,1,Left,4]");
+
+  // A later import knows the series by their definitions: nothing is added
+  // twice, and a site made before keeps its keys.
+  EXPECT_FALSE(UpdateImportedAirspace(ini, "W", Series({{"a_max", "C"}, {"aMin", "C"}})).Changed());
+  IniFile old = IniFile::FromText("[Airspaces]\r\nA1=W\r\n[W]\r\nGenerated=1\r\nReportCols=t_max\r\n"
+                                  "Charts=Chart 1\r\n[Report Columns]\r\nt_max=@AVE(t_max)\r\n"
+                                  "[Chart 1]\r\nPane1=t_max,C,NoTitle,,100(t_max)\r\n");
+  auto change = UpdateImportedAirspace(old, "W", Series({{"t_max", "C"}, {"t_min", "C"}}));
+  EXPECT_EQ(change.added, std::vector<std::string>{"t_min"});
+  EXPECT_EQ(old.ReadString("W", "ReportCols"), "t_max,tMin");
+}
+
 TEST(ImportedAirspace, AnAirspaceTheUserWroteIsLeftAlone) {
   const std::string text = "[Site]\r\nProcID=F\r\n[Airspaces]\r\nA1=House 1(H1)\r\n";
   IniFile ini = IniFile::FromText(text);
