@@ -47,6 +47,15 @@ TEST_P(ReportIntervalTest, FiguresDoNotDependOnTheReportInterval) {
   EXPECT_EQ(lines[1], "1,28.00,24.00,12.00,28.00");
   EXPECT_EQ(lines[2], "7,25.00,24.00,12.00,25.00");
 
+  // The Count header's hint says what a day counts at this interval.
+  const int interval = GetParam();
+  const std::string before = interval == 3600 ? "1 hour" : std::to_string(interval / 60) + " minutes";
+  EXPECT_EQ(ColumnHint(*house.report_items[1], interval),
+            "A day counts the use logged from " + before + " before the day's start to " + before +
+                " before its end (ReportInterval " + std::to_string(interval) +
+                " s); charts and batches count at 15 minutes");
+  EXPECT_EQ(ColumnHint(*house.report_items[0], interval), "");
+
   // Batches load at 900 s whatever the report interval; run time weighs
   // each row by the interval of its own load.
   ASSERT_TRUE(DefineBatch(house, kFirstDay + 3, kFirstDay + 4));
