@@ -53,6 +53,7 @@ struct CsvImportResult {
   bool export_layout = false;  // our own export: nothing was left to detection
   ImportedAirspaceChange airspace;  // what the site's generated airspace gained
   std::vector<std::string> empty_columns;  // left out: no values
+  std::vector<std::string> unplaced;  // a note on lines left out: their local time could be either occurrence
   std::optional<std::string> finished_commit;  // an earlier import's commit, interrupted and finished now
 
   // Lines whose time another line had (merged into one record, the later line's values winning).
