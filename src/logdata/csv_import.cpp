@@ -2,6 +2,7 @@
 #include "logdata/imported_airspace.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -172,6 +173,8 @@ struct Staged {
   size_t records = 0;  // record times, each counted once however often it comes
   size_t lines = 0;
   std::vector<std::string> notes;  // lines left out, told
+  std::array<size_t, kNoValueKinds> no_value_cells{};
+  size_t lines_without_values = 0;
   std::optional<int64_t> first, last;  // UTC seconds
 };
 
@@ -241,7 +244,11 @@ Staged StageRecords(const std::string& path, CsvLines& lines, const CsvLayoutInf
           needed = scan->NeededFor(layout);
         }
         const std::vector<uint8_t>& present = reader.present();
-        if (std::find(present.begin(), present.end(), uint8_t{1}) == present.end()) continue;  // no value: no record
+        if (std::find(present.begin(), present.end(), uint8_t{1}) == present.end()) {
+          ++staged.lines_without_values;  // no value: no record
+          continue;
+        }
+        for (size_t k = 0; k < kNoValueKinds; ++k) staged.no_value_cells[k] += reader.NoValues()[k];
         to_utc.Add(reader, take);
       }
       to_utc.Finish(take);
@@ -450,6 +457,8 @@ class SiteImport {
     result_.time_zone = zone_ ? zone_->name() : "";
     result_.empty_columns = layout_.empty_columns;
     result_.unplaced = staged.notes;
+    result_.no_value_cells = staged.no_value_cells;
+    result_.lines_without_values = staged.lines_without_values;
     result_.layout = layout_.Describe();
     result_.export_layout = layout_.export_layout;
     result_.new_series = added_.size();
@@ -518,7 +527,21 @@ std::string CsvImportResult::Summary() const {
     if (!time_zone.empty()) text += " (local times of " + time_zone + ")";
   }
   const size_t merged = duplicates();
-  return text + "; " + std::to_string(merged) + (merged == 1 ? " duplicate timestamp merged" : " duplicate timestamps merged");
+  text += "; " + std::to_string(merged) + (merged == 1 ? " duplicate timestamp merged" : " duplicate timestamps merged");
+  size_t cells = 0;
+  std::string kinds;
+  for (size_t k = 0; k < kNoValueKinds; ++k) {
+    if (no_value_cells[k] == 0) continue;
+    cells += no_value_cells[k];
+    kinds += (kinds.empty() ? "" : ", ") + std::to_string(no_value_cells[k]) + " " +
+             (k == 0 ? std::string(NoValueKindName(k)) : "\"" + std::string(NoValueKindName(k)) + "\"");
+  }
+  if (cells > 0)
+    text += "; " + std::to_string(cells) + (cells == 1 ? " cell" : " cells") + " without a value skipped (" + kinds + ")";
+  if (lines_without_values > 0)
+    text += "; " + std::to_string(lines_without_values) +
+            (lines_without_values == 1 ? " line without any value skipped" : " lines without any value skipped");
+  return text;
 }
 
 int64_t LatestImportTime(TDateTime now) { return MillisToUnixSeconds(ToLogMillis(now)) + 86400; }

@@ -19,8 +19,8 @@ struct RecordBeforeLoad {
 struct TDataSeries {
   std::string name;   // a catalogued series name
   bool prepared = false;
-  std::vector<float> values;
-  std::vector<uint8_t> status;  // 1 = a value was logged for the row
+  std::vector<float> values{};
+  std::vector<uint8_t> status{};  // 1 = a value was logged for the row
 
   // Read as a counter: its increments need where each record lies and the
   // reading before the load, so that they do not depend on where a load
@@ -28,8 +28,8 @@ struct TDataSeries {
   bool counter = false;
   // Per row with a record: how far before the row's time that record lies,
   // as a fraction of the interval ([0, 1)); empty for other series.
-  std::vector<float> record_lags;
-  std::optional<RecordBeforeLoad> record_before;
+  std::vector<float> record_lags{};
+  std::optional<RecordBeforeLoad> record_before{};
 };
 
 }  // namespace sm

@@ -63,43 +63,55 @@ std::string NewAirspaceName(const IniFile& ini, const std::string& site_name) {
   return tried;
 }
 
-// One pane: its series, and whether they are told apart by left and right
-// axes (no unit known) or share the left axis (one unit).
+// One pane: up to two units, the first on the left axis and the second on
+// the right, each axis drawing the series of its unit.
 struct Pane {
-  std::string units;
-  std::vector<const SeriesDescription*> series;
-  bool by_axes = false;
-  std::vector<std::string> keys;  // the series' chart lines, as [Chart Series] names them
+  struct Axis {
+    std::string units;
+    std::vector<const SeriesDescription*> series;
+  };
+  std::vector<Axis> axes;         // left, then right
+  std::vector<std::string> keys;  // the chart lines, as [Chart Series] names them, axis by axis
+
+  size_t SeriesCount() const {
+    size_t n = 0;
+    for (const Axis& a : axes) n += a.series.size();
+    return n;
+  }
 };
 
+// Series of one unit share a pane and its left axis (four at most); a pane
+// takes a second unit on its right axis while it has room. A series without
+// a unit may have any scale: it shares its pane with nothing, as a guess
+// would put a temperature beside a rain gauge.
 std::vector<Pane> PanesFor(const std::vector<const SeriesDescription*>& series) {
-  std::vector<Pane> panes;
+  std::vector<Pane::Axis> groups;
   for (const SeriesDescription* s : series) {
     const std::string units = ListSafe(s->units);
-    // A series without a unit may have any scale: two such share a pane, one
-    // on each axis; series of one unit share the left axis, four at most.
-    auto fits = [&](const Pane& p) {
-      if (units.empty()) return p.by_axes && p.series.size() < 2;
-      return !p.by_axes && p.units == units && p.series.size() < kMaxSeriesPerPane;
-    };
-    auto pane = std::find_if(panes.begin(), panes.end(), fits);
-    if (pane == panes.end()) pane = panes.insert(panes.end(), Pane{units, {}, units.empty()});
-    pane->series.push_back(s);
+    auto group = std::find_if(groups.begin(), groups.end(), [&](const Pane::Axis& g) {
+      return !units.empty() && g.units == units && g.series.size() < kMaxSeriesPerPane;
+    });
+    if (group == groups.end()) group = groups.insert(groups.end(), Pane::Axis{units, {}});
+    group->series.push_back(s);
+  }
+  std::vector<Pane> panes;
+  for (Pane::Axis& g : groups) {
+    const bool fits = !panes.empty() && !g.units.empty() && panes.back().axes.size() == 1 &&
+                      !panes.back().axes[0].units.empty() &&
+                      panes.back().SeriesCount() + g.series.size() <= kMaxSeriesPerPane;
+    if (fits) panes.back().axes.push_back(std::move(g));
+    else panes.push_back(Pane{{std::move(g)}, {}});
   }
   return panes;
 }
 
 std::string PaneParameters(const Pane& p, int height) {
-  auto title = [](const SeriesDescription* s) { return ListSafe(s->name); };
-  std::string left, right = "NoTitle";
-  if (p.by_axes) {
-    left = title(p.series[0]);
-    if (p.series.size() > 1) right = title(p.series[1]);
-  } else {
-    // Several lines of one unit: the legend names them, the axis its unit.
-    left = p.series.size() == 1 ? title(p.series[0]) : "NoTitle";
-  }
-  return left + "," + p.units + "," + right + ",," + std::to_string(height);
+  // One line: the axis names it; several: the legend names them, the axis its unit.
+  auto title = [](const Pane::Axis& a) { return a.series.size() == 1 ? ListSafe(a.series[0]->name) : "NoTitle"; };
+  const Pane::Axis& left = p.axes[0];
+  std::string right = "NoTitle,";
+  if (p.axes.size() > 1) right = title(p.axes[1]) + "," + p.axes[1].units;
+  return title(left) + "," + left.units + "," + right + "," + std::to_string(height);
 }
 
 // The name a column or chart line is shown by: its key up to the first "_".
@@ -268,16 +280,17 @@ ImportedAirspaceChange UpdateImportedAirspace(IniFile& ini, const std::string& s
     if (!ini.ValueExists(kReportColumns, key))
       ini.WriteString(kReportColumns, key, "@AVE(" + s->name + ")[1," + ListSafe(s->units) + ",Daily mean of " + s->name + "]");
   std::vector<Pane> panes = PanesFor(to_chart);
-  for (Pane& pane : panes)
-    for (size_t k = 0; k < pane.series.size(); ++k) {
-      const SeriesDescription& s = *pane.series[k];
-      pane.keys.push_back(line_keys.For(s.name));
-      if (ini.ValueExists(kChartSeries, pane.keys.back())) continue;
-      const bool right = pane.by_axes && k == 1;
-      ini.WriteString(kChartSeries, pane.keys.back(),
-                      s.name + "[0,1," + (right ? "Right" : "Left") + "," +
-                          std::to_string(kPaneColours[k % std::size(kPaneColours)]) + "]");
-    }
+  for (Pane& pane : panes) {
+    size_t colour = 0;
+    for (size_t a = 0; a < pane.axes.size(); ++a)
+      for (const SeriesDescription* s : pane.axes[a].series) {
+        pane.keys.push_back(line_keys.For(s->name));
+        const int colour_index = kPaneColours[colour++ % std::size(kPaneColours)];
+        if (ini.ValueExists(kChartSeries, pane.keys.back())) continue;
+        ini.WriteString(kChartSeries, pane.keys.back(),
+                        s->name + "[0,1," + (a == 1 ? "Right" : "Left") + "," + std::to_string(colour_index) + "]");
+      }
+  }
   AddPanes(ini, airspace, panes);
   change.airspace = airspace;
   return change;

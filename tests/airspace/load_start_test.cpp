@@ -11,6 +11,7 @@
 #include "core/datetime.h"
 #include "core/files.h"
 #include "core/numbers.h"
+#include "core/text.h"
 #include "report_fixture.h"
 
 namespace sm {

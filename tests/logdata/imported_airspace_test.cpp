@@ -14,8 +14,9 @@ std::vector<SeriesDescription> Series(const std::vector<std::pair<std::string, s
 
 TEST(ImportedAirspace, ASiteWithoutAirspaceGetsColumnsAndPanesByUnit) {
   IniFile ini = IniFile::FromText("[Site]\r\nProcID=Weather\r\n");
-  // Five of one unit: four share a pane, the fifth starts another; series
-  // without a unit go two to a pane, one on each axis.
+  // Five of one unit: four share a pane and its axis, the fifth goes to the
+  // right axis of the next pane with room; a series without a unit shares
+  // its pane with nothing.
   auto change = UpdateImportedAirspace(ini, "Weather",
                                        Series({{"T1", "°C"}, {"Rain", ""}, {"T2", "°C"}, {"RH", "%"}, {"T3", "°C"},
                                                {"T4", "°C"}, {"T5", "°C"}, {"Wind", ""}, {"Gust", ""}}));
@@ -31,11 +32,12 @@ TEST(ImportedAirspace, ASiteWithoutAirspaceGetsColumnsAndPanesByUnit) {
   EXPECT_EQ(ini.ReadString("Weather", "Charts"), "Chart 1,Chart 2");
   EXPECT_EQ(ini.Keys("Chart 1"), (std::vector<std::string>{"Pane1", "Pane2", "Pane3"}));
   EXPECT_EQ(ini.ReadString("Chart 1", "Pane1"), "NoTitle,°C,NoTitle,,33(T1,T2,T3,T4)");
-  EXPECT_EQ(ini.ReadString("Chart 1", "Pane2"), "Rain,,Wind,,33(Rain,Wind)");
-  EXPECT_EQ(ini.ReadString("Chart 1", "Pane3"), "RH,%,NoTitle,,33(RH)");
-  EXPECT_EQ(ini.ReadString("Chart 2", "Pane1"), "T5,°C,NoTitle,,50(T5)");
+  EXPECT_EQ(ini.ReadString("Chart 1", "Pane2"), "Rain,,NoTitle,,33(Rain)");
+  EXPECT_EQ(ini.ReadString("Chart 1", "Pane3"), "RH,%,T5,°C,33(RH,T5)");
+  EXPECT_EQ(ini.ReadString("Chart 2", "Pane1"), "Wind,,NoTitle,,50(Wind)");
   EXPECT_EQ(ini.ReadString("Chart 2", "Pane2"), "Gust,,NoTitle,,50(Gust)");
-  EXPECT_EQ(ini.ReadString("Chart Series", "Wind"), "Wind[0,1,Right,10]");
+  EXPECT_EQ(ini.ReadString("Chart Series", "T5"), "T5[0,1,Right,10]");
+  EXPECT_EQ(ini.ReadString("Chart Series", "Wind"), "Wind[0,1,Left,14]");
   EXPECT_EQ(ini.ReadString("Chart Series", "T3"), "T3[0,1,Left,4]");
 }
 

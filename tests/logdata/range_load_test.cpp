@@ -49,7 +49,7 @@ class RangeLoadTest : public ::testing::Test {
   AppContext& ctx = *t.ctx;
   test::SiteFolder site;
   std::unique_ptr<TMyLogMgr> mgr;
-  TDataSeries temp{"temp", true, {}, {}}, fan{"FAN", true, {}, {}};
+  TDataSeries temp{.name = "temp", .prepared = true}, fan{.name = "FAN", .prepared = true};
   std::vector<TDataSeries*> series{&temp, &fan};
   const TDateTime march1 = EncodeDate(2024, 3, 1);
 };
@@ -204,7 +204,9 @@ TEST_F(RangeLoadTest, ACounterGetsTheRecordBeforeTheLoadAndItsRecordsPlaces) {
     if (!c.found) continue;
     EXPECT_NEAR(temp.record_before->position, c.position, 1e-6) << c.start;
     EXPECT_EQ(temp.record_before->value, c.value) << c.start;
-    if (temp.status[1] == 1) EXPECT_NEAR(temp.record_lags[1], c.lag_row1, 1e-5) << c.start;
+    if (temp.status[1] == 1) {
+      EXPECT_NEAR(temp.record_lags[1], c.lag_row1, 1e-5) << c.start;
+    }
   }
 }
 
