@@ -61,6 +61,7 @@ void ExprScope::ReleaseData() {
   for (auto& s : data_series_) {
     s->values = {};
     s->status = {};
+    s->record_lags = {};
   }
 }
 

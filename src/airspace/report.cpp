@@ -203,6 +203,30 @@ std::optional<ModelBand> ViewModelBand(const std::string& model_low, const std::
   return band;
 }
 
+namespace {
+
+bool ReadsCounter(const TExpr& node) {
+  if (dynamic_cast<const TExprRSeries*>(&node)) return true;
+  return std::any_of(node.args.begin(), node.args.end(), [](const auto& a) { return ReadsCounter(*a); });
+}
+
+std::string MinutesText(int seconds) {
+  const int minutes = seconds / 60;
+  return minutes % 60 == 0 && minutes > 0
+             ? std::to_string(minutes / 60) + (minutes == 60 ? " hour" : " hours")
+             : FormatSignificant5(seconds / 60.0, seconds % 60 == 0 ? 0 : 1) + (seconds == 60 ? " minute" : " minutes");
+}
+
+}  // namespace
+
+std::string ColumnHint(const TReportDI& item, int report_interval) {
+  if (!item.expression || !ReadsCounter(*item.expression)) return item.description;
+  const std::string before = MinutesText(std::max(report_interval, 1));
+  std::string hint = item.description.empty() ? std::string() : item.description + "\n";
+  return hint + "A day counts the use logged from " + before + " before the day's start to " + before +
+         " before its end (ReportInterval " + std::to_string(report_interval) + " s); charts and batches count at 15 minutes";
+}
+
 std::vector<std::string> SaveDataLines(TAirspace& airspace, bool with_batches) {
   ReportGrid grid = FillGrid(airspace, with_batches);
   std::vector<std::string> lines;

@@ -71,6 +71,11 @@ std::optional<ModelBand> ViewModelBand(const std::string& model_low, const std::
 CellColour ViewCellColour(const std::string& value_text, const std::string& model_low, const std::string& model_value,
                           const std::string& model_high, bool show_model);
 
+// The hint of a column's header: its description and, for a column that
+// reads a counter, what stretch a report day counts at this ReportInterval
+// (a row holds the records of the interval before its time).
+std::string ColumnHint(const TReportDI& item, int report_interval);
+
 // The Save Data lines: header row without quotes, one line per view, then
 // one per batch when `with_batches`.
 std::vector<std::string> SaveDataLines(TAirspace& airspace, bool with_batches);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "airspace/airspace.h"
+#include "airspace/report.h"
 #include "app/airspace_commands.h"
 #include "site/site.h"
 
@@ -119,7 +120,8 @@ QVariant ReportTableModel::data(const QModelIndex& index, int role) const {
     case Qt::ForegroundRole: return Colour(row, column);
     case Qt::ToolTipRole:
       if (row == 0 && IsBodyCell(1, column))
-        return QString::fromStdString(airspace_->report_items[static_cast<size_t>(column - 1)]->description);
+        return QString::fromStdString(ColumnHint(*airspace_->report_items[static_cast<size_t>(column - 1)],
+                                                 airspace_->site().ctx.startup.report_interval));
       if (row > 0) return RowTip(row);
       return {};
     case Qt::TextAlignmentRole:

@@ -64,11 +64,13 @@ class TExprSeries : public TExpr {
 };
 
 // A counter series ("^NAME", wide form "^^NAME"): readings become increments.
-// The increase across an outage is spread over the outage's rows, which then
-// hold a value (status kCounterShare) though they hold no record.
+// The increase across an outage is spread over the outage's rows, from the
+// last record's own time to the next one's, which then hold a value (status
+// kCounterShare) though they hold no record.
 class TExprRSeries : public TExprSeries {
  public:
   TExprRSeries(std::string name, bool analog, bool wide) : TExprSeries(std::move(name), analog), wide(wide) {}
+  void Bind(ExprSource& source) override;
   void Prepare() override;
   bool wide;
 

@@ -73,14 +73,23 @@ bool ParseCsvNumber(std::string_view text, double& value) {
   return ec == std::errc() && end == text.data() + text.size() && IsSingleRange(value);
 }
 
-bool IsNoValueToken(std::string_view text) {
-  static constexpr std::string_view kTokens[] = {"na", "n/a", "#n/a", "-", "--", "null", "nan"};
-  if (text.empty()) return true;
-  if (text.size() > 4) return false;
-  for (std::string_view token : kTokens)
-    if (IEquals(text, token)) return true;
-  return false;
+namespace {
+
+constexpr const char* kNoValueNames[kNoValueKinds] = {"empty", "NA", "N/A", "#N/A", "-", "--", "null", "NaN"};
+
+}  // namespace
+
+int NoValueKind(std::string_view text) {
+  if (text.empty()) return 0;
+  if (text.size() > 4) return -1;
+  for (size_t k = 1; k < kNoValueKinds; ++k)
+    if (IEquals(text, kNoValueNames[k])) return static_cast<int>(k);
+  return -1;
 }
+
+bool IsNoValueToken(std::string_view text) { return NoValueKind(text) >= 0; }
+
+const char* NoValueKindName(size_t kind) { return kind < kNoValueKinds ? kNoValueNames[kind] : "?"; }
 
 bool ParseCsvValue(std::string_view text, char decimal, std::string& buffer, double& value) {
   if (decimal == '.') return ParseCsvNumber(text, value);

@@ -55,6 +55,13 @@ bool ParseCsvValue(std::string_view text, char decimal, std::string& buffer, dou
 // #N/A, -, --, null, NaN (the letters in any case). Fields come trimmed.
 bool IsNoValueToken(std::string_view text);
 
+// Which of those a field is: 0 for an empty field, 1 to kNoValueKinds - 1
+// for the tokens in the order above; -1 for a field that is not one.
+constexpr size_t kNoValueKinds = 8;
+int NoValueKind(std::string_view text);
+// How an import summary names a kind: "empty", "NA", "N/A", ...
+const char* NoValueKindName(size_t kind);
+
 // The number at the front of `text` when it is written the way nearly every
 // logged value is, "-ddd.ddd" (at most 15 digits, `decimal` the mark), and
 // ends at `end` or at the end of the text: the bytes it takes, 0 for anything

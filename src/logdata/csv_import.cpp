@@ -2,6 +2,7 @@
 #include "logdata/imported_airspace.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -20,6 +21,7 @@
 #include "logdata/data_stage.h"
 #include "logdata/data_writer.h"
 #include "logdata/local_time_zone.h"
+#include "logdata/repeated_hour.h"
 #include "logdata/site_description.h"
 #include "logdata/site_log.h"
 
@@ -76,25 +78,106 @@ CsvLayoutInfo DetectLayout(const std::string& path, const CsvLayoutOptions& opti
 // Lines after those a one-pass reading guessed the layout from told the layout otherwise.
 struct LayoutChanged {};
 
-// How the times of a file's lines that carry no offset of their own become
-// UTC: by a zone, or less a fixed offset (0 for UTC).
+// Lines in an hour a zone repeats that wait for their run to end, at most:
+// an hour and more of records a second apart.
+constexpr size_t kMaxRepeatedRunLines = 10000;
+// Lines not placed that a note names one by one, at most.
+constexpr size_t kUnplacedNamed = 10;
+
+// How the times of a file's lines become UTC: a line with an offset of its
+// own keeps it; the others by a zone, or less a fixed offset (0 for UTC).
+// Lines in an hour the zone repeats wait until their run ends and are then
+// placed together (see repeated_hour.h); those the lines around cannot place
+// are left out and told.
 class TimesToUtc {
  public:
+  using Take = std::function<void(LogMillis utc, size_t line, const std::vector<double>& values,
+                                  const std::vector<uint8_t>& present)>;
+
   TimesToUtc(std::optional<LocalTimeZone> zone, LogMillis fixed_offset)
       : zone_(std::move(zone)), fixed_offset_(fixed_offset) {}
-  LogMillis operator()(LogMillis local, size_t line) {
-    return zone_ ? zone_->ToUtc(local, line) : local - fixed_offset_;
+
+  void Add(const CsvRecordReader& reader, const Take& take) {
+    LocalTimeZone::Readings readings{reader.time() - fixed_offset_, reader.time() - fixed_offset_, false, 0};
+    if (reader.has_offset()) readings.first = readings.second = reader.time();
+    else if (zone_) readings = zone_->ToUtc(reader.time(), reader.line());
+    if (!readings.repeated) {
+      Place(readings.first, take);
+      Release(readings.first, reader.line(), reader.values(), reader.present(), take);
+      return;
+    }
+    if (!run_.empty() && run_change_ != readings.change) Place(std::nullopt, take);
+    if (run_.size() >= kMaxRepeatedRunLines)
+      throw CsvError(reader.line(), "more than " + std::to_string(kMaxRepeatedRunLines) +
+                                        " lines in a row in the hour " + zone_->name() + " repeats");
+    run_change_ = readings.change;
+    run_.push_back({{readings.first, readings.second}, reader.time(), reader.line(), reader.values(), reader.present()});
+  }
+
+  // The end of the file: a run still waiting is placed.
+  void Finish(const Take& take) { Place(std::nullopt, take); }
+
+  // One note for the lines left out, if any.
+  std::vector<std::string> Notes() const {
+    if (unplaced_.empty()) return {};
+    std::string lines;
+    for (size_t i = 0; i < unplaced_.size() && i < kUnplacedNamed; ++i)
+      lines += (i ? ", " : "") + std::to_string(unplaced_[i].first) + " (" + unplaced_[i].second + ")";
+    if (unplaced_.size() > kUnplacedNamed) lines += " and " + std::to_string(unplaced_.size() - kUnplacedNamed) + " more";
+    return {std::to_string(unplaced_.size()) + (unplaced_.size() == 1 ? " line" : " lines") + " left out: " +
+            (unplaced_.size() == 1 ? "its time lies" : "their times lie") + " in the hour " + zone_->name() +
+            " repeats, and the lines around do not tell which time is meant: line " + lines};
   }
 
  private:
+  struct Waiting {
+    RepeatedTime times;
+    LogMillis local;
+    size_t line;
+    std::vector<double> values;
+    std::vector<uint8_t> present;
+  };
+
+  void Release(LogMillis utc, size_t line, const std::vector<double>& values, const std::vector<uint8_t>& present,
+               const Take& take) {
+    take(utc, line, values, present);
+    steps_.Add(utc);
+  }
+
+  // Places the waiting run, before the line at `after` (UTC) when one follows.
+  void Place(std::optional<LogMillis> after, const Take& take) {
+    if (run_.empty()) return;
+    std::vector<RepeatedTime> times;
+    for (const Waiting& w : run_) times.push_back(w.times);
+    const std::vector<std::optional<LogMillis>> placed =
+        PlaceRepeatedRun(times, {steps_.Last(), after, steps_.Direction(), steps_.Spacing()});
+    std::vector<Waiting> run = std::move(run_);
+    run_.clear();
+    for (size_t i = 0; i < run.size(); ++i) {
+      if (placed[i]) Release(*placed[i], run[i].line, run[i].values, run[i].present, take);
+      else unplaced_.emplace_back(run[i].line, LocalText(run[i].local));
+    }
+  }
+
+  static std::string LocalText(LogMillis local) {
+    return FormatDateTime("yyyy-mm-dd hh:nn:ss", FromLogMillis(local), FixedFormats());
+  }
+
   std::optional<LocalTimeZone> zone_;
   LogMillis fixed_offset_;
+  StepTracker steps_;
+  std::vector<Waiting> run_;
+  int64_t run_change_ = 0;
+  std::vector<std::pair<size_t, std::string>> unplaced_;  // line and local time
 };
 
 // What the staging of a file's records found.
 struct Staged {
   size_t records = 0;  // record times, each counted once however often it comes
   size_t lines = 0;
+  std::vector<std::string> notes;  // lines left out, told
+  std::array<size_t, kNoValueKinds> no_value_cells{};
+  size_t lines_without_values = 0;
   std::optional<int64_t> first, last;  // UTC seconds
 };
 
@@ -132,6 +215,28 @@ Staged StageRecords(const std::string& path, CsvLines& lines, const CsvLayoutInf
   };
   OrderedWorker<CsvDayRecords> stager(stage_day, kDaysWaiting);
   CsvDayRecords day(ids);
+  const TimesToUtc::Take take = [&](LogMillis utc, size_t line, const std::vector<double>& values,
+                                   const std::vector<uint8_t>& present) {
+    const int64_t t = MillisToUnixSeconds(utc);
+    if (!IsRecordTime(t)) throw CsvError(line, "record time out of range");
+    // A logger cannot have logged tomorrow: a wrong clock's record would
+    // stretch the site's span over centuries.
+    if (latest && t > *latest)
+      throw CsvError(line, "record time " + UtcText(t) +
+                               " is more than a day past this computer's clock (a logger's clock set wrong?)");
+    if (!staged.first || t < *staged.first) staged.first = t;
+    if (!staged.last || t > *staged.last) staged.last = t;
+    if (!day.empty() && UtcDayOf(t) != day.day()) {
+      if (day.value_count() >= kLargeDayValues) {
+        stager.Finish();
+        stage_day(day);
+      } else {
+        std::optional<CsvDayRecords> next = stager.Reuse();
+        stager.Add(std::exchange(day, next ? std::move(*next) : day.EmptyLike()));
+      }
+    }
+    day.Add(t, line, values, present);
+  };
   try {
     try {
       CsvRecordReader reader(lines, layout);
@@ -142,28 +247,14 @@ Staged StageRecords(const std::string& path, CsvLines& lines, const CsvLayoutInf
           needed = scan->NeededFor(layout);
         }
         const std::vector<uint8_t>& present = reader.present();
-        if (std::find(present.begin(), present.end(), uint8_t{1}) == present.end()) continue;  // no value: no record
-        const LogMillis utc = reader.has_offset() ? reader.time() : to_utc(reader.time(), reader.line());
-        const int64_t t = MillisToUnixSeconds(utc);
-        if (!IsRecordTime(t)) throw CsvError(reader.line(), "record time out of range");
-        // A logger cannot have logged tomorrow: a wrong clock's record would
-        // stretch the site's span over centuries.
-        if (latest && t > *latest)
-          throw CsvError(reader.line(), "record time " + UtcText(t) +
-                                            " is more than a day past this computer's clock (a logger's clock set wrong?)");
-        if (!staged.first || t < *staged.first) staged.first = t;
-        if (!staged.last || t > *staged.last) staged.last = t;
-        if (!day.empty() && UtcDayOf(t) != day.day()) {
-          if (day.value_count() >= kLargeDayValues) {
-            stager.Finish();
-            stage_day(day);
-          } else {
-            std::optional<CsvDayRecords> next = stager.Reuse();
-            stager.Add(std::exchange(day, next ? std::move(*next) : day.EmptyLike()));
-          }
+        if (std::find(present.begin(), present.end(), uint8_t{1}) == present.end()) {
+          ++staged.lines_without_values;  // no value: no record
+          continue;
         }
-        day.Add(t, reader.line(), reader.values(), reader.present());
+        for (size_t k = 0; k < kNoValueKinds; ++k) staged.no_value_cells[k] += reader.NoValues()[k];
+        to_utc.Add(reader, take);
       }
+      to_utc.Finish(take);
     } catch (const CsvError& e) {
       throw AtLine(path, e.line(), e.what());
     }
@@ -174,6 +265,7 @@ Staged StageRecords(const std::string& path, CsvLines& lines, const CsvLayoutInf
   }
   if (!day.empty()) stager.Add(std::move(day));
   stager.Finish();
+  staged.notes = to_utc.Notes();
   return staged;
 }
 
@@ -367,6 +459,9 @@ class SiteImport {
     result_.series = layout_.series_fields.size();
     result_.time_zone = zone_ ? zone_->name() : "";
     result_.empty_columns = layout_.empty_columns;
+    result_.unplaced = staged.notes;
+    result_.no_value_cells = staged.no_value_cells;
+    result_.lines_without_values = staged.lines_without_values;
     result_.layout = layout_.Describe();
     result_.export_layout = layout_.export_layout;
     result_.new_series = added_.size();
@@ -437,7 +532,21 @@ std::string CsvImportResult::Summary() const {
     if (!time_zone.empty()) text += " (local times of " + time_zone + ")";
   }
   const size_t merged = duplicates();
-  return text + "; " + std::to_string(merged) + (merged == 1 ? " duplicate timestamp merged" : " duplicate timestamps merged");
+  text += "; " + std::to_string(merged) + (merged == 1 ? " duplicate timestamp merged" : " duplicate timestamps merged");
+  size_t cells = 0;
+  std::string kinds;
+  for (size_t k = 0; k < kNoValueKinds; ++k) {
+    if (no_value_cells[k] == 0) continue;
+    cells += no_value_cells[k];
+    kinds += (kinds.empty() ? "" : ", ") + std::to_string(no_value_cells[k]) + " " +
+             (k == 0 ? std::string(NoValueKindName(k)) : "\"" + std::string(NoValueKindName(k)) + "\"");
+  }
+  if (cells > 0)
+    text += "; " + std::to_string(cells) + (cells == 1 ? " cell" : " cells") + " without a value skipped (" + kinds + ")";
+  if (lines_without_values > 0)
+    text += "; " + std::to_string(lines_without_values) +
+            (lines_without_values == 1 ? " line without any value skipped" : " lines without any value skipped");
+  return text;
 }
 
 int64_t LatestImportTime(TDateTime now) { return MillisToUnixSeconds(ToLogMillis(now)) + 86400; }
@@ -449,6 +558,7 @@ std::vector<std::string> CsvImportResult::Notes() const {
   if (finished_commit) notes.push_back(*finished_commit);
   for (const std::string& name : empty_columns)
     notes.push_back("column \"" + name + "\" left out: it holds no values");
+  notes.insert(notes.end(), unplaced.begin(), unplaced.end());
   if (duplicates() * 100 > lines * kDuplicatesWarnedPercent)
     notes.push_back("warning: " + std::to_string(duplicates()) + " of " + std::to_string(lines) +
                     " lines repeat the time of another line and were merged with it, the later values kept");

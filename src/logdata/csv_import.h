@@ -9,6 +9,7 @@
 // nothing: a bad line stops the import before anything of the site is changed.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "core/datetime.h"
+#include "logdata/csv_data.h"
 #include "logdata/csv_layout.h"
 #include "logdata/imported_airspace.h"
 
@@ -64,12 +66,17 @@ struct CsvImportResult {
   bool export_layout = false;  // our own export: nothing was left to detection
   ImportedAirspaceChange airspace;  // what the site's generated airspace gained
   std::vector<std::string> empty_columns;  // left out: no values
+  std::vector<std::string> unplaced;  // a note on lines left out: their local time could be either occurrence
+  std::array<size_t, kNoValueKinds> no_value_cells{};  // series fields that gave no value, by kind (NoValueKind)
+  size_t lines_without_values = 0;                       // lines that gave no value at all: no record
   std::optional<std::string> finished_commit;  // an earlier import's commit, interrupted and finished now
 
   // Lines whose time another line had (merged into one record, the later line's values winning).
   size_t duplicates() const { return lines - records; }
   // What was added: "576 records of 2 series (2 new), 2024-10-26 00:00:00
-  // to 2024-10-27 23:30:00 UTC; 0 duplicate timestamps merged".
+  // to 2024-10-27 23:30:00 UTC; 0 duplicate timestamps merged", then the
+  // fields without a value by kind ("; 3 cells without a value skipped (2
+  // empty, 1 NA)") and the lines without any, when there are some.
   std::string Summary() const;
   // The detection line, then the summary, in one line.
   std::string Report() const;

@@ -46,12 +46,14 @@ const CsvDataLines& CsvRecordReader::fields() {
 bool CsvRecordReader::Next() {
   std::string_view line;
   while (lines_.NextLine(line)) {
+    no_values_.fill(0);
     const Walk walk = ReadPlain(line);
     if (walk == Walk::kRead) {
       plain_ = line;
       return true;
     }
     plain_ = {};
+    no_values_.fill(0);
     if (walk == Walk::kNotPlain && lines_.TakeApart(line)) {
       ReadFields();
       return true;
@@ -77,7 +79,9 @@ void CsvRecordReader::SetTime(std::string_view date_text, std::string_view clock
 bool CsvRecordReader::SetValue(size_t series, std::string_view text) {
   double value = 0;
   // Our export writes nothing but an empty field for no value.
-  const bool none = layout_.export_layout ? text.empty() : IsNoValueToken(text);
+  const int kind = layout_.export_layout ? (text.empty() ? 0 : -1) : NoValueKind(text);
+  const bool none = kind >= 0;
+  if (none) ++no_values_[static_cast<size_t>(kind)];
   const bool good = none || ParseCsvValue(text, layout_.series_decimals[series], buffer_, value);
   values_[series] = value;
   present_[series] = none ? 0 : 1;

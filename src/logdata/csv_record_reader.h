@@ -2,6 +2,7 @@
 // csv_layout.h), a line at a time.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -26,6 +27,9 @@ class CsvRecordReader {
   size_t line() const { return lines_.line_number(); }
   const std::vector<double>& values() const { return values_; }
   const std::vector<uint8_t>& present() const { return present_; }  // 1 = a value was given
+  // The series' fields of the line read last that gave no value, by kind
+  // (see NoValueKind).
+  const std::array<size_t, kNoValueKinds>& NoValues() const { return no_values_; }
   // The fields of the line read last. A plain line is read without taking it
   // apart; it is taken apart here, on asking.
   const CsvDataLines& fields();
@@ -54,6 +58,7 @@ class CsvRecordReader {
   bool has_offset_ = false;
   std::vector<double> values_;
   std::vector<uint8_t> present_;
+  std::array<size_t, kNoValueKinds> no_values_{};
 };
 
 // Reads every record of a text in the layout: the table's names are the series names,

@@ -109,4 +109,13 @@ std::unique_ptr<SourceFeed> CsvSource::Feed(const std::vector<size_t>& series,
   return std::make_unique<CsvFeed>(samples_, series, buffers, after);
 }
 
+std::optional<Sample> CsvSource::LastRecordAtOrBefore(size_t series, LogMillis at, LogMillis earliest) {
+  Load();
+  if (series >= samples_.size()) return std::nullopt;
+  const auto& all = samples_[series];
+  auto after = std::upper_bound(all.begin(), all.end(), at, [](LogMillis t, const Sample& s) { return t < s.time; });
+  if (after == all.begin() || std::prev(after)->time < earliest) return std::nullopt;
+  return *std::prev(after);
+}
+
 }  // namespace sm

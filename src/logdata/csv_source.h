@@ -20,6 +20,7 @@ class CsvSource : public LogSource {
   std::optional<LogMillis> LastTime() override;
   std::unique_ptr<SourceFeed> Feed(const std::vector<size_t>& series, const std::vector<SampleBuffer*>& buffers,
                                    LogMillis after) override;
+  std::optional<Sample> LastRecordAtOrBefore(size_t series, LogMillis at, LogMillis earliest) override;
 
  private:
   explicit CsvSource(ProblemLog& problems) : problems_(problems) {}

@@ -3,8 +3,8 @@
 namespace sm {
 
 Expansion::Expansion(std::vector<SourcePart> parts, LogMillis start, LogMillis interval, std::span<double> values,
-                     std::span<uint8_t> status)
-    : start_(start), interval_(interval), values_(values), status_(status) {
+                     std::span<uint8_t> status, std::span<double> record_times)
+    : start_(start), interval_(interval), values_(values), status_(status), record_times_(record_times) {
   for (SourcePart& p : parts) parts_.push_back({p, {}, nullptr});
 }
 
@@ -51,20 +51,31 @@ LogMillis Expansion::NextRow() {
     for (Requested& r : p.requested) {
       const SampleBuffer& b = r.buffer;
       size_t i = r.cursor;
-      bool logged = false;
-      double value = 0;
-      for (; i < b.size() && b[i].time <= high; ++i) {
-        if (b[i].time > low) {
-          logged = true;
-          value = b[i].value;
-        }
-      }
+      const Sample* last = nullptr;
+      for (; i < b.size() && b[i].time <= high; ++i)
+        if (b[i].time > low) last = &b[i];
       r.cursor = i;
-      if (logged) values_[r.slot] = value;
-      status_[r.slot] = logged ? 1 : 0;
+      if (last) {
+        values_[r.slot] = last->value;
+        if (r.slot < record_times_.size()) record_times_[r.slot] = FromLogMillis(last->time + p.part.offset);
+      }
+      status_[r.slot] = last ? 1 : 0;
     }
   }
   return time;
+}
+
+std::optional<Sample> Expansion::RecordBefore(size_t slot, LogMillis earliest) const {
+  for (const PartState& p : parts_) {
+    const size_t count = p.part.source->Series().size();
+    if (slot < p.part.first_index || slot >= p.part.first_index + count) continue;
+    const LogMillis offset = p.part.offset;
+    std::optional<Sample> found =
+        p.part.source->LastRecordAtOrBefore(slot - p.part.first_index, start_ - interval_ - offset, earliest - offset);
+    if (found) found->time += offset;
+    return found;
+  }
+  return std::nullopt;
 }
 
 }  // namespace sm

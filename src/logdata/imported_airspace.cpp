@@ -63,42 +63,114 @@ std::string NewAirspaceName(const IniFile& ini, const std::string& site_name) {
   return tried;
 }
 
-// One pane: its series, and whether they are told apart by left and right
-// axes (no unit known) or share the left axis (one unit).
+// One pane: up to two units, the first on the left axis and the second on
+// the right, each axis drawing the series of its unit.
 struct Pane {
-  std::string units;
-  std::vector<const SeriesDescription*> series;
-  bool by_axes = false;
+  struct Axis {
+    std::string units;
+    std::vector<const SeriesDescription*> series;
+  };
+  std::vector<Axis> axes;         // left, then right
+  std::vector<std::string> keys;  // the chart lines, as [Chart Series] names them, axis by axis
+
+  size_t SeriesCount() const {
+    size_t n = 0;
+    for (const Axis& a : axes) n += a.series.size();
+    return n;
+  }
 };
 
+// Series of one unit share a pane and its left axis (four at most); a pane
+// takes a second unit on its right axis while it has room. A series without
+// a unit may have any scale: it shares its pane with nothing, as a guess
+// would put a temperature beside a rain gauge.
 std::vector<Pane> PanesFor(const std::vector<const SeriesDescription*>& series) {
-  std::vector<Pane> panes;
+  std::vector<Pane::Axis> groups;
   for (const SeriesDescription* s : series) {
     const std::string units = ListSafe(s->units);
-    // A series without a unit may have any scale: two such share a pane, one
-    // on each axis; series of one unit share the left axis, four at most.
-    auto fits = [&](const Pane& p) {
-      if (units.empty()) return p.by_axes && p.series.size() < 2;
-      return !p.by_axes && p.units == units && p.series.size() < kMaxSeriesPerPane;
-    };
-    auto pane = std::find_if(panes.begin(), panes.end(), fits);
-    if (pane == panes.end()) pane = panes.insert(panes.end(), Pane{units, {}, units.empty()});
-    pane->series.push_back(s);
+    auto group = std::find_if(groups.begin(), groups.end(), [&](const Pane::Axis& g) {
+      return !units.empty() && g.units == units && g.series.size() < kMaxSeriesPerPane;
+    });
+    if (group == groups.end()) group = groups.insert(groups.end(), Pane::Axis{units, {}});
+    group->series.push_back(s);
+  }
+  std::vector<Pane> panes;
+  for (Pane::Axis& g : groups) {
+    const bool fits = !panes.empty() && !g.units.empty() && panes.back().axes.size() == 1 &&
+                      !panes.back().axes[0].units.empty() &&
+                      panes.back().SeriesCount() + g.series.size() <= kMaxSeriesPerPane;
+    if (fits) panes.back().axes.push_back(std::move(g));
+    else panes.push_back(Pane{{std::move(g)}, {}});
   }
   return panes;
 }
 
 std::string PaneParameters(const Pane& p, int height) {
-  auto title = [](const SeriesDescription* s) { return ListSafe(s->name); };
-  std::string left, right = "NoTitle";
-  if (p.by_axes) {
-    left = title(p.series[0]);
-    if (p.series.size() > 1) right = title(p.series[1]);
-  } else {
-    // Several lines of one unit: the legend names them, the axis its unit.
-    left = p.series.size() == 1 ? title(p.series[0]) : "NoTitle";
+  // One line: the axis names it; several: the legend names them, the axis its unit.
+  auto title = [](const Pane::Axis& a) { return a.series.size() == 1 ? ListSafe(a.series[0]->name) : "NoTitle"; };
+  const Pane::Axis& left = p.axes[0];
+  std::string right = "NoTitle,";
+  if (p.axes.size() > 1) right = title(p.axes[1]) + "," + p.axes[1].units;
+  return title(left) + "," + left.units + "," + right + "," + std::to_string(height);
+}
+
+// The name a column or chart line is shown by: its key up to the first "_".
+std::string ShortName(const std::string& key) { return key.substr(0, key.find('_')); }
+
+// A series' name without its "_", each letter after one raised: "temp_max"
+// gives "tempMax", so its short name is the whole of it.
+std::string Joined(const std::string& name) {
+  std::string out;
+  bool raise = false;
+  for (char c : name) {
+    if (c == '_') {
+      raise = true;
+      continue;
+    }
+    out += raise ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
+    raise = false;
   }
-  return left + "," + p.units + "," + right + ",," + std::to_string(height);
+  return out.empty() ? "Series" : out;
+}
+
+// Keys whose short names must differ: the report header, the legend, batch
+// files and model files know a column or line by its short name alone.
+class DistinctKeys {
+ public:
+  void Take(const std::string& key) { taken_.insert(ToUpperAscii(ShortName(key))); }
+  // The series' own name when its short name is the whole name and free,
+  // else the joined name, numbered while its short name is taken.
+  std::string For(const std::string& name) {
+    const std::string base = name.find('_') == std::string::npos ? name : Joined(name);
+    std::string key = base;
+    for (int n = 2; taken_.count(ToUpperAscii(key)); ++n) key = base + std::to_string(n);
+    Take(key);
+    return key;
+  }
+
+ private:
+  std::set<std::string> taken_;
+};
+
+// The series a generated definition reads: "X" of "@AVE(X)[...]" or
+// "X[...]"; empty for anything else.
+std::string SeriesOfDefinition(const std::string& definition) {
+  std::string expression = Trim(RemoveBracketed(definition, true));
+  if (expression.size() > 6 && IStartsWith(expression, "@AVE(") && expression.back() == ')')
+    expression = expression.substr(5, expression.size() - 6);
+  return IsExpressionSeriesName(expression) ? expression : std::string();
+}
+
+// The series (upper case) that the keys stand for: the one a generated
+// definition in `section` reads, else (a definition the user changed) the
+// series the key is named after.
+std::set<std::string> SeriesOfKeys(const IniFile& ini, const char* section, const std::vector<std::string>& keys) {
+  std::set<std::string> series;
+  for (const std::string& key : keys) {
+    const std::string read = SeriesOfDefinition(ini.ReadString(section, key));
+    series.insert(ToUpperAscii(read.empty() ? key : read));
+  }
+  return series;
 }
 
 int ViewNumber(const std::string& view) {
@@ -121,10 +193,8 @@ void AddPanes(IniFile& ini, const std::string& airspace, const std::vector<Pane>
       view = kViewPrefix + std::to_string(++last_number);
       views.push_back(view);
     }
-    std::vector<std::string> names;
-    for (const SeriesDescription* s : pane.series) names.push_back(s->name);
     const std::string key = "Pane" + std::to_string(ini.Keys(view).size() + 1);
-    ini.WriteString(view, key, PaneParameters(pane, 100) + "(" + JoinText(names, ",") + ")");
+    ini.WriteString(view, key, PaneParameters(pane, 100) + "(" + JoinText(pane.keys, ",") + ")");
     if (std::find(touched.begin(), touched.end(), view) == touched.end()) touched.push_back(view);
   }
   // Every pane of a view gets an equal share of its height.
@@ -161,32 +231,39 @@ ImportedAirspaceChange UpdateImportedAirspace(IniFile& ini, const std::string& s
   if (created) airspace = NewAirspaceName(ini, site_name);
 
   std::vector<std::string> columns = ListOf(ini.ReadString(airspace, "ReportCols"));
-  std::set<std::string> charted;
+  DistinctKeys column_keys, line_keys;
+  for (const std::string& c : columns) column_keys.Take(c);
+  const std::set<std::string> with_column = SeriesOfKeys(ini, kReportColumns, columns);
+  std::vector<std::string> lines;
   for (const std::string& view : ListOf(ini.ReadString(airspace, "Charts")))
     for (const std::string& key : ini.Keys(view)) {
       const std::string value = ini.ReadString(view, key);
       const size_t open = value.find('(');
       if (open == std::string::npos) continue;
-      for (const std::string& name : ListOf(value.substr(open + 1, value.size() - open - 2)))
-        charted.insert(ToUpperAscii(name));
+      for (const std::string& line : ListOf(value.substr(open + 1, value.size() - open - 2))) {
+        lines.push_back(line);
+        line_keys.Take(line);
+      }
     }
+  std::set<std::string> charted = SeriesOfKeys(ini, kChartSeries, lines);
 
   std::vector<const SeriesDescription*> to_chart;
-  std::vector<const SeriesDescription*> new_columns;
+  std::vector<std::pair<std::string, const SeriesDescription*>> new_columns;  // key and series
   for (const SeriesDescription& s : catalogue) {
-    const bool has_column = std::any_of(columns.begin(), columns.end(), [&](auto& c) { return IEquals(c, s.name); });
-    if (has_column && charted.count(ToUpperAscii(s.name))) continue;
+    const std::string upper = ToUpperAscii(s.name);
+    const bool has_column = with_column.count(upper) > 0;
+    if (has_column && charted.count(upper)) continue;
     if (!IsExpressionSeriesName(s.name) || (!has_column && columns.size() >= kMaxGeneratedColumns)) {
       change.not_shown.push_back(s.name);
       continue;
     }
     if (!has_column) {
-      columns.push_back(s.name);
-      new_columns.push_back(&s);
+      columns.push_back(column_keys.For(s.name));
+      new_columns.emplace_back(columns.back(), &s);
     }
-    if (!charted.count(ToUpperAscii(s.name))) {
+    if (!charted.count(upper)) {
       to_chart.push_back(&s);
-      charted.insert(ToUpperAscii(s.name));
+      charted.insert(upper);
     }
     change.added.push_back(s.name);
   }
@@ -198,20 +275,22 @@ ImportedAirspaceChange UpdateImportedAirspace(IniFile& ini, const std::string& s
     ini.WriteBool(airspace, kGeneratedKey, true);
   }
   ini.WriteString(airspace, "ReportCols", JoinText(columns, ","));
-  for (const SeriesDescription* s : new_columns)
-    if (!ini.ValueExists(kReportColumns, s->name))
-      ini.WriteString(kReportColumns, s->name,
-                      "@AVE(" + s->name + ")[1," + ListSafe(s->units) + ",Daily mean of " + s->name + "]");
+  // The column's key is what the header shows; its hint keeps the series' whole name.
+  for (const auto& [key, s] : new_columns)
+    if (!ini.ValueExists(kReportColumns, key))
+      ini.WriteString(kReportColumns, key, "@AVE(" + s->name + ")[1," + ListSafe(s->units) + ",Daily mean of " + s->name + "]");
   std::vector<Pane> panes = PanesFor(to_chart);
-  for (const Pane& pane : panes)
-    for (size_t k = 0; k < pane.series.size(); ++k) {
-      const SeriesDescription& s = *pane.series[k];
-      if (ini.ValueExists(kChartSeries, s.name)) continue;
-      const bool right = pane.by_axes && k == 1;
-      ini.WriteString(kChartSeries, s.name,
-                      s.name + "[0,1," + (right ? "Right" : "Left") + "," +
-                          std::to_string(kPaneColours[k % std::size(kPaneColours)]) + "]");
-    }
+  for (Pane& pane : panes) {
+    size_t colour = 0;
+    for (size_t a = 0; a < pane.axes.size(); ++a)
+      for (const SeriesDescription* s : pane.axes[a].series) {
+        pane.keys.push_back(line_keys.For(s->name));
+        const int colour_index = kPaneColours[colour++ % std::size(kPaneColours)];
+        if (ini.ValueExists(kChartSeries, pane.keys.back())) continue;
+        ini.WriteString(kChartSeries, pane.keys.back(),
+                        s->name + "[0,1," + (a == 1 ? "Right" : "Left") + "," + std::to_string(colour_index) + "]");
+      }
+  }
   AddPanes(ini, airspace, panes);
   change.airspace = airspace;
   return change;

@@ -53,7 +53,7 @@ LocalTimeZone::LocalTimeZone(const std::string& name) : name_(Trim(name)) {
   zone_ = std::move(zone);
 }
 
-LogMillis LocalTimeZone::ToUtc(LogMillis local, size_t line) {
+LocalTimeZone::Readings LocalTimeZone::ToUtc(LogMillis local, size_t line) const {
   const int64_t seconds = MillisToUnixSeconds(local);
   const LogMillis millis = local - UnixSecondsToMillis(seconds);
   const cctz::time_zone::civil_lookup found = zone_->tz.lookup(cctz::civil_second(1970, 1, 1, 0, 0, 0) + seconds);
@@ -61,21 +61,13 @@ LogMillis LocalTimeZone::ToUtc(LogMillis local, size_t line) {
     return UnixSecondsToMillis(t.time_since_epoch().count()) + millis;
   };
   switch (found.kind) {
-    case cctz::time_zone::civil_lookup::UNIQUE: return at(found.pre);
+    case cctz::time_zone::civil_lookup::UNIQUE: return {at(found.pre), at(found.pre), false, 0};
     case cctz::time_zone::civil_lookup::SKIPPED:
       throw CsvError(line, "the time " + LocalText(local) + " does not exist in " + name_ +
                                " (the clocks skip it)");
     case cctz::time_zone::civil_lookup::REPEATED: break;
   }
-  const int64_t change = found.trans.time_since_epoch().count();
-  if (repeat_change_ != change) {
-    repeat_change_ = change;
-    second_ = false;
-  } else if (!second_ && local <= repeat_last_) {
-    second_ = true;
-  }
-  repeat_last_ = local;
-  return at(second_ ? found.post : found.pre);
+  return {at(found.pre), at(found.post), true, found.trans.time_since_epoch().count()};
 }
 
 std::string ComputerTimeZoneName() {

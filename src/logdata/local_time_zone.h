@@ -1,8 +1,7 @@
 // Local times of a named time zone (an IANA name such as "Europe/Berlin",
-// from the system's zone data) taken to UTC, a file's lines in order: in
-// the hour a change back from summer time repeats, a time means its first
-// occurrence until a time comes that is not after the one before it, which
-// begins the second; a time the change to summer time skips is refused.
+// from the system's zone data) taken to UTC: a time the change to summer
+// time skips is refused; one in the hour a change back repeats has two
+// readings, between which the file's lines decide (see repeated_hour.h).
 #pragma once
 
 #include <cstddef>
@@ -23,20 +22,20 @@ class LocalTimeZone {
 
   const std::string& name() const { return name_; }
 
-  // The UTC time of a local time as written, read on `line` (each line's
-  // time in file order: the repeated hour is told by a time going back).
-  // Throws CsvError naming the line for a time the zone skips.
-  LogMillis ToUtc(LogMillis local, size_t line);
+  // The UTC readings of a local time as written, read on `line`: one, or
+  // two in a repeated hour (`change` then names the change back, UTC
+  // seconds). Throws CsvError naming the line for a time the zone skips.
+  struct Readings {
+    LogMillis first = 0, second = 0;
+    bool repeated = false;
+    int64_t change = 0;
+  };
+  Readings ToUtc(LogMillis local, size_t line) const;
 
  private:
   struct Zone;
   std::string name_;
-  std::shared_ptr<const Zone> zone_;  // shared by copies, which keep their own state
-  // The repeated hour last met: its change (UTC seconds), the local time
-  // last read in it, and whether its second occurrence has begun.
-  std::optional<int64_t> repeat_change_;
-  LogMillis repeat_last_ = 0;
-  bool second_ = false;
+  std::shared_ptr<const Zone> zone_;
 };
 
 // The computer's zone: TZ, else the zone /etc/localtime links to, else

@@ -118,7 +118,7 @@ TDateTime LogLibrary::Start(int handle, int) { return Bound(handle, true); }
 TDateTime LogLibrary::End(int handle, int) { return Bound(handle, false); }
 
 int LogLibrary::InitExpansion(int handle, TDateTime start, int interval, std::span<double> values,
-                              std::span<uint8_t> status) {
+                              std::span<uint8_t> status, std::span<double> record_times) {
   Group* g = Find(handle);
   if (!g) return 0;
   if (interval < 1) throw std::invalid_argument("The interval must be at least one second");
@@ -130,7 +130,7 @@ int LogLibrary::InitExpansion(int handle, TDateTime start, int interval, std::sp
   }
   g->expansion.reset();
   g->expansion = std::make_unique<Expansion>(std::move(parts), ToLogMillis(start), int64_t{interval} * 1000, values,
-                                             status);
+                                             status, record_times);
   return 0;
 }
 
@@ -138,6 +138,16 @@ TDateTime LogLibrary::NextRow(int handle) {
   Group* g = Find(handle);
   if (!g || !g->expansion) return 0;
   return FromLogMillis(g->expansion->NextRow());
+}
+
+bool LogLibrary::RecordBefore(int handle, int index, TDateTime earliest, TDateTime& time, double& value) const {
+  const Group* g = Find(handle);
+  if (!g || !g->expansion || index < 0) return false;
+  const std::optional<Sample> found = g->expansion->RecordBefore(static_cast<size_t>(index), ToLogMillis(earliest));
+  if (!found) return false;
+  time = FromLogMillis(found->time);
+  value = found->value;
+  return true;
 }
 
 int LogLibrary::Cleanup(int handle, int) {

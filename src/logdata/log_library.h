@@ -59,9 +59,16 @@ class LogLibrary {
   // 1). `values` and `status` need one slot per series and must live until
   // the expansion ends; a series is delivered when its status byte is 0 at
   // the first NextRow. A new expansion abandons the previous one.
-  int InitExpansion(int handle, TDateTime start, int interval, std::span<double> values, std::span<uint8_t> status);
+  // `record_times`, when given (one slot per series, living as long), gets
+  // the time of the record behind each delivered value.
+  int InitExpansion(int handle, TDateTime start, int interval, std::span<double> values, std::span<uint8_t> status,
+                    std::span<double> record_times = {});
   // The next row's time; 0 without an expansion.
   TDateTime NextRow(int handle);
+  // The last record of series `index` before the expansion's first row
+  // interval, looked for as far back as `earliest`: false when there is none
+  // (or no expansion).
+  bool RecordBefore(int handle, int index, TDateTime earliest, TDateTime& time, double& value) const;
   // Ends the group's expansion and frees what it holds.
   int Cleanup(int handle, int reserved);
   void Close(int handle);

@@ -87,9 +87,16 @@ TDateTime TLogMgr::End() {
   return library_.End(handle_, range_selector_);
 }
 
-void TLogMgr::InitExpansion(int interval, std::span<double> values, std::span<uint8_t> status, TDateTime start) {
+void TLogMgr::InitExpansion(int interval, std::span<double> values, std::span<uint8_t> status, TDateTime start,
+                            std::span<double> record_times) {
   Guard();
-  library_.InitExpansion(handle_, start, interval, values, status);
+  library_.InitExpansion(handle_, start, interval, values, status, record_times);
+}
+
+std::optional<LoggedRecord> TLogMgr::RecordBefore(int index, TDateTime earliest) const {
+  LoggedRecord record;
+  if (!library_.RecordBefore(handle_, index, earliest, record.time, record.value)) return std::nullopt;
+  return record;
 }
 
 TDateTime TLogMgr::NextRow() { return library_.NextRow(handle_); }

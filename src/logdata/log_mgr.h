@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -12,6 +13,12 @@
 #include "logdata/log_library.h"
 
 namespace sm {
+
+// One record of a series: when it was logged and what.
+struct LoggedRecord {
+  TDateTime time = 0;
+  double value = 0;
+};
 
 // "N", "OV", "OO", "O", "SN", "ST", "S", "A" or "?" from the low byte of a
 // series' LDT value.
@@ -47,8 +54,12 @@ class TLogMgr {
   int SeriesLDT(int index) const;
   TDateTime Start();
   TDateTime End();
-  void InitExpansion(int interval, std::span<double> values, std::span<uint8_t> status, TDateTime start);
+  void InitExpansion(int interval, std::span<double> values, std::span<uint8_t> status, TDateTime start,
+                     std::span<double> record_times = {});
   TDateTime NextRow();
+  // The last record of series `index` before the expansion's first row
+  // interval, no earlier than `earliest`.
+  std::optional<LoggedRecord> RecordBefore(int index, TDateTime earliest) const;
 
  protected:
   void SetRangeSelector(int selector) { range_selector_ = selector; }

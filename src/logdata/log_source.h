@@ -69,6 +69,10 @@ class LogSource {
   virtual std::unique_ptr<SourceFeed> Feed(const std::vector<size_t>& series, const std::vector<SampleBuffer*>& buffers,
                                            LogMillis after) = 0;
 
+  // The last record of series `series` at or before `at` and not before
+  // `earliest` (source times): what a counter read before a range.
+  virtual std::optional<Sample> LastRecordAtOrBefore(size_t series, LogMillis at, LogMillis earliest) = 0;
+
  protected:
   std::vector<SourceSeries> series_;
   LogMillis local_offset_ = 0;

@@ -49,6 +49,22 @@ int RowsUpTo(TDateTime last_record, TDateTime start, int interval, int row_count
   return static_cast<int>(std::min<int64_t>((through + step - 1) / step, row_count));
 }
 
+// A counter's last reading before the load, so that its first increment and
+// an outage spread across the load's start count as inside a longer load.
+// `first_row` is the time of row 0 in library time.
+void ReadRecordsBefore(TMyLogMgr& mgr, std::span<const std::pair<TDataSeries*, int>> wanted, TDateTime first_row,
+                       int interval) {
+  const double row_days = interval / 86400.0;
+  for (const auto& [s, index] : wanted) {
+    if (!s->counter || s->status.empty()) continue;
+    const std::optional<LoggedRecord> before = mgr.RecordBefore(index, first_row - kRecordBeforeLookBackDays);
+    if (!before) continue;
+    // At most -1: the record lies at or before the start of row 0's stretch.
+    const double position = std::min(-1.0, (before->time - first_row) / row_days);
+    s->record_before = RecordBeforeLoad{position, static_cast<float>(before->value)};
+  }
+}
+
 }  // namespace
 
 void LoadRange(AppContext& ctx, TMyLogMgr& mgr, RangeRequest& request, const std::function<void()>& prepare) {
@@ -74,7 +90,10 @@ void LoadRange(AppContext& ctx, TMyLogMgr& mgr, RangeRequest& request, const std
 
   std::vector<double> row_values(static_cast<size_t>(mgr.Width()), 0.0);
   std::vector<uint8_t> row_status(static_cast<size_t>(mgr.Width()), 128);
-  mgr.InitExpansion(request.interval, row_values, row_status, request.start - state.DisplayTimeOffset);
+  const bool any_counter =
+      std::any_of(request.series.begin(), request.series.end(), [](const TDataSeries* s) { return s->counter; });
+  std::vector<double> record_times(any_counter ? row_values.size() : 0, 0.0);
+  mgr.InitExpansion(request.interval, row_values, row_status, request.start - state.DisplayTimeOffset, record_times);
 
   // The library's end is in library time; the range is in display time.
   state.RowsWithData = RowsUpTo(mgr.End() + state.DisplayTimeOffset, request.start, request.interval, state.RowCount);
@@ -86,6 +105,8 @@ void LoadRange(AppContext& ctx, TMyLogMgr& mgr, RangeRequest& request, const std
     s->prepared = false;
     s->values.assign(rows, 0.0f);
     s->status.assign(rows, 0);
+    s->record_lags.assign(s->counter ? rows : 0, 0.0f);
+    s->record_before.reset();
     int index = mgr.IndexOf(s->name);
     if (index < 0) continue;
     row_status[static_cast<size_t>(index)] = 0;
@@ -93,15 +114,21 @@ void LoadRange(AppContext& ctx, TMyLogMgr& mgr, RangeRequest& request, const std
   }
 
   state.RowTimes.resize(rows);
+  const double row_days = request.interval / 86400.0;
   const size_t progress_step = rows / 10;
   for (size_t r = 0; r < rows; ++r) {
-    state.RowTimes[r] = mgr.NextRow() + state.DisplayTimeOffset;
+    const TDateTime library_time = mgr.NextRow();
+    state.RowTimes[r] = library_time + state.DisplayTimeOffset;
     for (auto& [s, index] : wanted) {
-      s->values[r] = static_cast<float>(row_values[static_cast<size_t>(index)]);
-      s->status[r] = row_status[static_cast<size_t>(index)];
+      const size_t x = static_cast<size_t>(index);
+      s->values[r] = static_cast<float>(row_values[x]);
+      s->status[r] = row_status[x];
+      if (s->counter && row_status[x] == 1)
+        s->record_lags[r] = static_cast<float>(std::clamp((library_time - record_times[x]) / row_days, 0.0, 0.999999));
     }
     if (progress_step > 0 && (r + 1) % progress_step == 0) busy.Step();
   }
+  ReadRecordsBefore(mgr, wanted, request.start - state.DisplayTimeOffset, request.interval);
 
   if (prepare) prepare();
   if (ctx.command_line.rows_dump) WriteRowsDump(ctx, mgr, request);

@@ -17,6 +17,10 @@ namespace sm {
 // range is refused rather than exhausting memory.
 constexpr int64_t kMaxLoadCells = 50'000'000;
 
+// How far before its first row a load looks for a counter's last reading:
+// an outage up to this long is spread exactly as inside a longer load.
+constexpr int kRecordBeforeLookBackDays = 92;
+
 struct RangeRequest {
   std::span<TDataSeries* const> series;  // the airspace's data series, in list order
   double day_start = 0;                  // time of day a day starts, as a day fraction
@@ -28,7 +32,9 @@ struct RangeRequest {
 
 // Loads the range: busy display, range rewritten to whole days at the day
 // start, one row per interval, each series' values and status sized to the
-// row count and filled, RowTimes shifted by DisplayTimeOffset. `prepare`
+// row count and filled, RowTimes shifted by DisplayTimeOffset; a counter
+// series also gets its records' places in their rows and its last record
+// before the first row (see TDataSeries). `prepare`
 // runs after the rows are in (the airspace prepares its expressions there),
 // before the rows dump that the "x" command-line letter asks for.
 // Throws "Empty data-source" when the manager has no data source, and a

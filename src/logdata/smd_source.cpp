@@ -289,4 +289,34 @@ std::unique_ptr<SourceFeed> SmdSource::Feed(const std::vector<size_t>& series,
   return std::make_unique<SmdFeed>(*this, series, buffers, after);
 }
 
+std::optional<Sample> SmdSource::LastRecordAtOrBefore(size_t series, LogMillis at, LogMillis earliest) {
+  if (series >= series_.size() || at < earliest) return std::nullopt;
+  const int64_t first_day = UtcDayOf(MillisToUnixSeconds(earliest));
+  int64_t day = UtcDayOf(MillisToUnixSeconds(at));
+  SampleBuffer samples;
+  std::vector<SampleBuffer*> buffers{&samples};
+  // Only the days that have files are visited: a long outage costs no more
+  // than the files it left.
+  while (day >= first_day) {
+    auto end = std::upper_bound(files_.begin(), files_.end(), day,
+                                [](int64_t d, const FileEntry& f) { return d < f.day; });
+    if (end == files_.begin()) break;
+    day = std::prev(end)->day;
+    if (day < first_day) break;
+    samples.clear();
+    // A feed of one day merges its files as a load does.
+    SmdFeed feed(*this, {series}, buffers, UnixSecondsToMillis(day * 86400));
+    feed.FillThrough(UnixSecondsToMillis(day * 86400 + 86399));
+    auto after = std::upper_bound(samples.begin(), samples.end(), at,
+                                  [](LogMillis t, const Sample& s) { return t < s.time; });
+    if (after != samples.begin()) {
+      const Sample& last = *std::prev(after);
+      if (last.time < earliest) break;
+      return last;
+    }
+    --day;
+  }
+  return std::nullopt;
+}
+
 }  // namespace sm

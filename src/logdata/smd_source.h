@@ -26,6 +26,8 @@ class SmdSource : public LogSource {
   std::optional<LogMillis> LastTime() override;
   std::unique_ptr<SourceFeed> Feed(const std::vector<size_t>& series, const std::vector<SampleBuffer*>& buffers,
                                    LogMillis after) override;
+  // Walks the data files back a day at a time from the day of `at`.
+  std::optional<Sample> LastRecordAtOrBefore(size_t series, LogMillis at, LogMillis earliest) override;
 
   struct FileEntry {
     std::string name;

@@ -6,6 +6,7 @@
 #include "airspace/batches.h"
 #include "airspace/report.h"
 #include "core/files.h"
+#include "core/ini_file.h"
 #include "report_fixture.h"
 
 namespace sm {
@@ -41,16 +42,25 @@ TEST_P(ReportIntervalTest, FiguresDoNotDependOnTheReportInterval) {
   auto site = Open();
   TAirspace& house = *site->airspaces[0];
   std::vector<std::string> lines = Report(house);
-  // Count: 24 a day, but the load's first row has no increment, so day 2
-  // counts 23: (23 + 6 x 24) / 7 = 23.857. Run: 24 h at 50 % = 12 h.
+  // Count: 24 a day, the load's first day too (the reading before the load
+  // gives its first row an increment). Run: 24 h at 50 % = 12 h.
   EXPECT_EQ(lines[1], "1,28.00,24.00,12.00,28.00");
-  EXPECT_EQ(lines[2], "7,25.00,23.86,12.00,25.00");
+  EXPECT_EQ(lines[2], "7,25.00,24.00,12.00,25.00");
+
+  // The Count header's hint says what a day counts at this interval.
+  const int interval = GetParam();
+  const std::string before = interval == 3600 ? "1 hour" : std::to_string(interval / 60) + " minutes";
+  EXPECT_EQ(ColumnHint(*house.report_items[1], interval),
+            "A day counts the use logged from " + before + " before the day's start to " + before +
+                " before its end (ReportInterval " + std::to_string(interval) +
+                " s); charts and batches count at 15 minutes");
+  EXPECT_EQ(ColumnHint(*house.report_items[0], interval), "");
 
   // Batches load at 900 s whatever the report interval; run time weighs
   // each row by the interval of its own load.
   ASSERT_TRUE(DefineBatch(house, kFirstDay + 3, kFirstDay + 4));
   EXPECT_EQ(ReadLines(folder + "/batches/H" + std::to_string(kFirstDay + 3) + ".bch"),
-            (std::vector<std::string>{"Date,Temp,Count,Run,Mean", "2026-01-04,23.00,23.00,12.00,23.00",
+            (std::vector<std::string>{"Date,Temp,Count,Run,Mean", "2026-01-04,23.00,24.00,12.00,23.00",
                                       "2026-01-05,24.00,24.00,12.00,24.00"}));
 }
 
@@ -109,6 +119,30 @@ TEST_F(ReportDaysTest, ABadSiteConstantCostsOnlyItsColumn) {
   // A batch needs every column: it is not written.
   EXPECT_THROW(DefineBatch(house, kFirstDay + 3, kFirstDay + 4), std::runtime_error);
   EXPECT_TRUE(ListFiles(folder + "/batches", "*.bch").empty());
+}
+
+// Imported columns whose names share what comes before "_" keep apart in
+// the header, the batch files and the legend.
+TEST_F(ReportDaysTest, ImportedColumnsOfOneStemStayApart) {
+  ImportSite("DATE,TIME,a_max,a_min,a_mean\r\n2026-01-01,00:00,12,2,7\r\n2026-01-01,12:00,12,1,6.5\r\n"
+             "2026-01-02,00:00,13,3,8\r\n2026-01-02,12:00,13,3,8\r\n2026-01-03,00:00,1,1,1\r\n",
+             3);
+  auto site = Open();
+  ASSERT_EQ(site->airspaces.size(), 1u);
+  TAirspace& generated = *site->airspaces[0];
+  std::vector<std::string> headers, hints;
+  for (const auto& item : generated.report_items) {
+    headers.push_back(item->short_name);
+    hints.push_back(item->description);
+  }
+  EXPECT_EQ(headers, (std::vector<std::string>{"aMax", "aMin", "aMean"}));
+  EXPECT_EQ(hints, (std::vector<std::string>{"Daily mean of a_max", "Daily mean of a_min", "Daily mean of a_mean"}));
+  IniFile ini(folder + "/site.ini");
+  EXPECT_EQ(ini.ReadString("Chart Series", "aMax"), "a_max[0,1,Left,14]");
+
+  ASSERT_TRUE(DefineBatch(generated, kFirstDay, kFirstDay + 1));
+  EXPECT_EQ(ReadLines(folder + "/batches/" + generated.code + std::to_string(kFirstDay) + ".bch"),
+            (std::vector<std::string>{"Date,aMax,aMin,aMean", "2026-01-01,12.00,1.50,6.75", "2026-01-02,13.00,3.00,8.00"}));
 }
 
 TEST_F(ReportDaysTest, ASeriesNotLoggedIsLeftOutAndSaidOnce) {

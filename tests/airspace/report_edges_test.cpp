@@ -58,8 +58,9 @@ TEST_F(ReportEdgesTest, ALostDayKeepsTheCountersDailyUse) {
   TAirspace& house = *site->airspaces[0];
   ASSERT_TRUE(DefineBatch(house, kFirstDay + 13, kFirstDay + 17));
   std::vector<std::string> lines = ReadLines(folder + "/batches/H" + std::to_string(kFirstDay + 13) + ".bch");
-  // Day 13 is the load's first: its first row's increase is not known (95 x 30).
-  EXPECT_EQ(lines, (std::vector<std::string>{"Date,Water,Total", "2026-01-14,2850.00,2850.00",
+  // Day 13 is the load's first: the reading before the load gives its first
+  // row its increase, so it is 2880 as inside a longer load (it was 2850).
+  EXPECT_EQ(lines, (std::vector<std::string>{"Date,Water,Total", "2026-01-14,2880.00,2880.00",
                                              "2026-01-15,2880.00,2880.00", "2026-01-16,,",
                                              "2026-01-17,2880.00,2880.00", "2026-01-18,2880.00,2880.00"}));
 }

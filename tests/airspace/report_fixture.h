@@ -44,6 +44,12 @@ class ReportFixture : public SiteFixture {
         if (!any) continue;
         csv += FormatDateTime("yyyy-mm-dd,hh:nn", first_day + d + q / 96.0, FixedFormats()) + cells + "\r\n";
       }
+    return ImportSite(csv, days);
+  }
+
+  // A site made from `csv` (our export layout), whose records end within
+  // `days` days of first_day.
+  std::string ImportSite(const std::string& csv, int days) {
     // The computer's clock reads past the newest record, as it does for a
     // logger's data: files dated past it are left out.
     if (clock.Now() < first_day + days) clock.Set(first_day + days);

@@ -163,6 +163,37 @@ TEST(SparseRows, ACountersIncreaseAcrossAnOutageIsSpreadOverItsRows) {
     EXPECT_FALSE(test::EvalRows(*air.Build("WATER"), 192).valid[150]);
   }
 
+  // A meter counting 2 a minute, records every 5 minutes, silent from row 40
+  // (its last record 10 minutes before that row's time) to row 60 (its
+  // record there 5 minutes early); the load also gave the reading before row
+  // 0, at 23:45. The outage's increase is spread from the last record's own
+  // time to the next one's, so every row holds its 30 and row 0 its
+  // increment from the reading before.
+  {
+    test::FakeAirspace air;
+    std::vector<Row> rows;
+    for (int r = 0; r < 96; ++r) {
+      const bool silent = r > 40 && r < 60;
+      const float minutes = 15.0f * r - (r == 40 ? 10 : r == 60 ? 5 : 0);
+      rows.push_back({1000 + 2 * minutes, !silent});
+    }
+    air.AddSeries("WATER", "N", Carried(96, [&](int r) {
+      return rows[static_cast<size_t>(r)].valid ? std::optional<float>(rows[static_cast<size_t>(r)].value) : std::nullopt;
+    }));
+    TDataSeries& data = *air.series["WATER"];
+    data.record_lags.assign(96, 0.0f);
+    data.record_lags[40] = 10 / 15.0f;
+    data.record_lags[60] = 5 / 15.0f;
+    data.record_before = RecordBeforeLoad{-1, 1000 - 30};
+    test::RowResult counted = test::EvalRows(*air.Build("^WATER"), 96);
+    for (int r = 0; r < 96; ++r) {
+      const float expected = r == 60 ? 20 : r == 61 ? 40 : 30;
+      EXPECT_NEAR(counted.values[static_cast<size_t>(r)], expected, 1e-3) << r;
+      EXPECT_TRUE(counted.valid[static_cast<size_t>(r)]) << r;
+    }
+    EXPECT_NEAR(test::EvalRows(*air.Build("@DAILYTOT(^WATER)"), 96).values[0], 96 * 30, 0.01);
+  }
+
   // An hourly meter's rows between its records are its own rhythm, not an
   // outage: each record keeps its whole hour.
   test::FakeAirspace hourly;

@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "core/files.h"
+#include "core/formats.h"
 #include "logdata/csv_import.h"
 #include "logdata/local_time_zone.h"
+#include "logdata/log_time.h"
 #include "logdata_fixture.h"
 
 namespace sm {
@@ -128,7 +130,8 @@ TEST_F(CsvContentLayoutTest, TheReportLineTellsWhatWasAdded) {
   EXPECT_EQ(result.Report(),
             "time: columns Datum and Uhrzeit, dd.mm.yyyy; delimiter ';'; decimal ','; 2 series; "
             "1 text column left out: Zustand; 2 records of 2 series (2 new), "
-            "2024-10-26 23:55:00 to 2024-10-27 00:05:00 UTC; 1 duplicate timestamp merged");
+            "2024-10-26 23:55:00 to 2024-10-27 00:05:00 UTC; 1 duplicate timestamp merged; "
+            "1 cell without a value skipped (1 empty)");
   EXPECT_EQ(result.Notes(),
             (std::vector<std::string>{"column \"Wind\" left out: it holds no values",
                                       "warning: 1 of 3 lines repeat the time of another line and were merged "
@@ -152,6 +155,53 @@ TEST_F(CsvContentLayoutTest, TheReportLineTellsWhatWasAdded) {
             "100 records of 1 series (1 new), 2023-12-31 23:00:00 to 2024-01-01 07:15:00 UTC "
             "(local times of Europe/Berlin); 1 duplicate timestamp merged");
   EXPECT_TRUE(result.Notes().empty());
+}
+
+// Berlin's local time of a UTC time in 2024: +1, +2 from 03-31 01:00 UTC to
+// 10-27 01:00 UTC.
+std::string BerlinText(int64_t utc) {
+  const bool summer = utc >= Utc(2024, 3, 31, 1) && utc < Utc(2024, 10, 27, 1);
+  const int64_t local = utc + (summer ? 7200 : 3600);
+  return FormatDateTime("dd.mm.yyyy hh:nn", FromLogMillis(UnixSecondsToMillis(local)), FixedFormats());
+}
+
+// Records every `step` seconds through both of 2024's changes, as Berlin's
+// local times, oldest or newest first: the same records either way, each
+// where it belongs, none merged.
+TEST_F(CsvContentLayoutTest, LocalTimesAcrossBothChangesDoNotDependOnTheLinesOrder) {
+  for (int step : {900, 5400}) {
+    std::vector<std::string> lines;
+    StoredValues expected;
+    for (int64_t from : {Utc(2024, 3, 30, 20), Utc(2024, 10, 26, 20)})
+      for (int64_t t = from; t < from + 8 * 3600; t += step) {
+        const int value = static_cast<int>((t - Utc(2024, 1, 1)) / 60);
+        lines.push_back(BerlinText(t) + ";" + std::to_string(value));
+        expected["T"][t] = value;
+      }
+    for (bool newest_first : {false, true}) {
+      std::string text = "Zeit;T\n";
+      if (newest_first) std::reverse(lines.begin(), lines.end());
+      for (const std::string& line : lines) text += line + "\n";
+      const std::string name = std::to_string(step) + (newest_first ? "-desc" : "-asc");
+      const CsvImportResult result =
+          ImportCsvFile(dir.Write(name + ".csv", text), dir / name, {.time_zone = "Europe/Berlin"});
+      EXPECT_EQ(result.records, lines.size()) << name;
+      EXPECT_EQ(result.duplicates(), 0u) << name;
+      EXPECT_TRUE(result.Notes().empty()) << name;
+      EXPECT_EQ(Stored(dir / name), expected) << name;
+      if (newest_first) std::reverse(lines.begin(), lines.end());
+    }
+  }
+
+  // Nothing tells whether 02:30 is 00:30 or 01:30 UTC: the line is left out
+  // and named, the others kept.
+  const CsvImportResult unsure = ImportCsvFile(
+      dir.Write("unsure.csv", "Zeit;T\n27.10.2024 01:30;1\n27.10.2024 02:30;2\n27.10.2024 04:00;3\n"), dir / "U",
+      {.time_zone = "Europe/Berlin"});
+  EXPECT_EQ(Stored(dir / "U"), (StoredValues{{"T", {{Utc(2024, 10, 26, 23, 30), 1}, {Utc(2024, 10, 27, 3), 3}}}}));
+  EXPECT_EQ(unsure.Notes(), (std::vector<std::string>{
+                                "1 line left out: its time lies in the hour Europe/Berlin repeats, and the lines "
+                                "around do not tell which time is meant: line 3 (2024-10-27 02:30:00)"}));
 }
 
 TEST_F(CsvContentLayoutTest, TimeZoneProblemsStopTheImportBeforeAnythingIsWritten) {

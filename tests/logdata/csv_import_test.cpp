@@ -63,13 +63,15 @@ TEST_F(CsvImportTest, CreatesTheSiteAndTheSameImportTwiceLeavesTheSameFiles) {
   EXPECT_EQ(result.proc_id, "Farm");
   EXPECT_EQ(result.records, 3u);
   EXPECT_EQ(result.new_series, 2u);
-  // The new site gets an airspace showing both series.
+  // The new site gets an airspace showing both series, each on a pane of
+  // its own: a file tells no units, and two series of unknown scales are
+  // not put side by side.
   EXPECT_EQ(ReadLines(site + "/site.ini"),
             (std::vector<std::string>{"[Site]", "ProcID=Farm", "[Airspaces]", "A1=Farm", "[Farm]", "Generated=1",
                                       "ReportCols=Temp,Fan", "Charts=Chart 1", "[Report Columns]",
                                       "Temp=@AVE(Temp)[1,,Daily mean of Temp]", "Fan=@AVE(Fan)[1,,Daily mean of Fan]",
-                                      "[Chart Series]", "Temp=Temp[0,1,Left,14]", "Fan=Fan[0,1,Right,10]", "[Chart 1]",
-                                      "Pane1=Temp,,Fan,,100(Temp,Fan)"}));
+                                      "[Chart Series]", "Temp=Temp[0,1,Left,14]", "Fan=Fan[0,1,Left,14]", "[Chart 1]",
+                                      "Pane1=Temp,,NoTitle,,50(Temp)", "Pane2=Fan,,NoTitle,,50(Fan)"}));
   auto ste = ReadLines(site + "/Farm.ste");
   EXPECT_EQ(std::vector<std::string>(ste.end() - 4, ste.end()),
             (std::vector<std::string>{"Logger,Farm", "UTCOffset,0", "Series,Temp,Temp,0x30,", "Series,Fan,Fan,0x00,"}));

@@ -14,8 +14,9 @@ std::vector<SeriesDescription> Series(const std::vector<std::pair<std::string, s
 
 TEST(ImportedAirspace, ASiteWithoutAirspaceGetsColumnsAndPanesByUnit) {
   IniFile ini = IniFile::FromText("[Site]\r\nProcID=Weather\r\n");
-  // Five of one unit: four share a pane, the fifth starts another; series
-  // without a unit go two to a pane, one on each axis.
+  // Five of one unit: four share a pane and its axis, the fifth goes to the
+  // right axis of the next pane with room; a series without a unit shares
+  // its pane with nothing.
   auto change = UpdateImportedAirspace(ini, "Weather",
                                        Series({{"T1", "°C"}, {"Rain", ""}, {"T2", "°C"}, {"RH", "%"}, {"T3", "°C"},
                                                {"T4", "°C"}, {"T5", "°C"}, {"Wind", ""}, {"Gust", ""}}));
@@ -31,11 +32,12 @@ TEST(ImportedAirspace, ASiteWithoutAirspaceGetsColumnsAndPanesByUnit) {
   EXPECT_EQ(ini.ReadString("Weather", "Charts"), "Chart 1,Chart 2");
   EXPECT_EQ(ini.Keys("Chart 1"), (std::vector<std::string>{"Pane1", "Pane2", "Pane3"}));
   EXPECT_EQ(ini.ReadString("Chart 1", "Pane1"), "NoTitle,°C,NoTitle,,33(T1,T2,T3,T4)");
-  EXPECT_EQ(ini.ReadString("Chart 1", "Pane2"), "Rain,,Wind,,33(Rain,Wind)");
-  EXPECT_EQ(ini.ReadString("Chart 1", "Pane3"), "RH,%,NoTitle,,33(RH)");
-  EXPECT_EQ(ini.ReadString("Chart 2", "Pane1"), "T5,°C,NoTitle,,50(T5)");
+  EXPECT_EQ(ini.ReadString("Chart 1", "Pane2"), "Rain,,NoTitle,,33(Rain)");
+  EXPECT_EQ(ini.ReadString("Chart 1", "Pane3"), "RH,%,T5,°C,33(RH,T5)");
+  EXPECT_EQ(ini.ReadString("Chart 2", "Pane1"), "Wind,,NoTitle,,50(Wind)");
   EXPECT_EQ(ini.ReadString("Chart 2", "Pane2"), "Gust,,NoTitle,,50(Gust)");
-  EXPECT_EQ(ini.ReadString("Chart Series", "Wind"), "Wind[0,1,Right,10]");
+  EXPECT_EQ(ini.ReadString("Chart Series", "T5"), "T5[0,1,Right,10]");
+  EXPECT_EQ(ini.ReadString("Chart Series", "Wind"), "Wind[0,1,Left,14]");
   EXPECT_EQ(ini.ReadString("Chart Series", "T3"), "T3[0,1,Left,4]");
 }
 
@@ -59,6 +61,26 @@ TEST(ImportedAirspace, LaterImportsAddOnlyWhatIsNewAndKeepTheUsersEdits) {
   EXPECT_EQ(ini.ReadString("Chart 1", "Pane1"), "Temp,C,NoTitle,,50(Temp)");
   EXPECT_EQ(ini.ReadString("Chart 1", "Pane2"), "Hum,%,NoTitle,,50(Hum)");
   EXPECT_EQ(ini.Keys("Airspaces").size(), 1u);
+}
+
+TEST(ImportedAirspace, KeysOfSeriesOfOneStemHaveShortNamesOfTheirOwn) {
+  IniFile ini = IniFile::FromText("");
+  UpdateImportedAirspace(ini, "W", Series({{"a_max", "C"}, {"a_min", "C"}, {"a_mean", "C"}, {"aMin", "C"}, {"Hum", "%"}}));
+  EXPECT_EQ(ini.ReadString("W", "ReportCols"), "aMax,aMin,aMean,aMin2,Hum");
+  EXPECT_EQ(ini.ReadString("Report Columns", "aMin"), "@AVE(a_min)[1,C,Daily mean of a_min]");
+  EXPECT_EQ(ini.ReadString("Report Columns", "aMin2"), "@AVE(aMin)[1,C,Daily mean of aMin]");
+  EXPECT_EQ(ini.ReadString("Chart 1", "Pane1"), "NoTitle,C,NoTitle,,50(aMax,aMin,aMean,aMin2)");
+  EXPECT_EQ(ini.ReadString("Chart Series", "aMean"), "a_mean[0,1,Left,4]");
+
+  // A later import knows the series by their definitions: nothing is added
+  // twice, and a site made before keeps its keys.
+  EXPECT_FALSE(UpdateImportedAirspace(ini, "W", Series({{"a_max", "C"}, {"aMin", "C"}})).Changed());
+  IniFile old = IniFile::FromText("[Airspaces]\r\nA1=W\r\n[W]\r\nGenerated=1\r\nReportCols=t_max\r\n"
+                                  "Charts=Chart 1\r\n[Report Columns]\r\nt_max=@AVE(t_max)\r\n"
+                                  "[Chart 1]\r\nPane1=t_max,C,NoTitle,,100(t_max)\r\n");
+  auto change = UpdateImportedAirspace(old, "W", Series({{"t_max", "C"}, {"t_min", "C"}}));
+  EXPECT_EQ(change.added, std::vector<std::string>{"t_min"});
+  EXPECT_EQ(old.ReadString("W", "ReportCols"), "t_max,tMin");
 }
 
 TEST(ImportedAirspace, AnAirspaceTheUserWroteIsLeftAlone) {

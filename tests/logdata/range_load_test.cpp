@@ -49,7 +49,7 @@ class RangeLoadTest : public ::testing::Test {
   AppContext& ctx = *t.ctx;
   test::SiteFolder site;
   std::unique_ptr<TMyLogMgr> mgr;
-  TDataSeries temp{"temp", true, {}, {}}, fan{"FAN", true, {}, {}};
+  TDataSeries temp{.name = "temp", .prepared = true}, fan{.name = "FAN", .prepared = true};
   std::vector<TDataSeries*> series{&temp, &fan};
   const TDateTime march1 = EncodeDate(2024, 3, 1);
 };
@@ -169,6 +169,45 @@ TEST_F(RangeLoadTest, DayStartAndDisplayTimeOffsetShiftTheRows) {
   RangeRequest late = Request(march1 + 1, march1 + 2, 900);
   LoadRange(ctx, *mgr, late);
   EXPECT_EQ(s.RowsAfterEnd, 19);  // 19:15 to 23:45; the 19:00 row holds the 18:55 record
+}
+
+// A counter's increments need the reading before the load and where in its
+// row each record lies: the load gives both for series read as counters.
+TEST_F(RangeLoadTest, ACounterGetsTheRecordBeforeTheLoadAndItsRecordsPlaces) {
+  temp.counter = true;
+  struct Case {
+    TDateTime start;
+    double day_start;
+    bool found;
+    double position;  // in rows before row 0
+    float value;      // minute of the day / 10
+    float lag_row1;   // how far before row 1's time its record lies, in rows
+  } cases[] = {
+      // 03-02 00:00: row 0 holds (23:45, 00:00]; the record before is 23:45.
+      {march1 + 1, 0, true, -1, 1425 / 10.0f, 0},
+      // Rows at hh:06: the record before (23:51) is 23:50; row 1 (00:21) holds 00:20.
+      {march1 + 1, 6 / 1440.0, true, -16.0 / 15, 1430 / 10.0f, 1 / 15.0f},
+      // Two days after the data: the last record, 03-02 23:55, from the file before.
+      {march1 + 4, 0, true, -(2 * 1440 + 5) / 15.0, 1435 / 10.0f, 0},
+      // Before any record, and further than the look-back after the last.
+      {march1, 0, false, 0, 0, 0},
+      {march1 + 2 + kRecordBeforeLookBackDays, 0, false, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    RangeRequest r = Request(c.start, c.start + 1, 900);
+    r.day_start = c.day_start;
+    LoadRange(ctx, *mgr, r);
+    ASSERT_EQ(temp.record_before.has_value(), c.found) << c.start;
+    ASSERT_EQ(temp.record_lags.size(), 96u);
+    EXPECT_TRUE(fan.record_lags.empty());
+    EXPECT_FALSE(fan.record_before);
+    if (!c.found) continue;
+    EXPECT_NEAR(temp.record_before->position, c.position, 1e-6) << c.start;
+    EXPECT_EQ(temp.record_before->value, c.value) << c.start;
+    if (temp.status[1] == 1) {
+      EXPECT_NEAR(temp.record_lags[1], c.lag_row1, 1e-5) << c.start;
+    }
+  }
 }
 
 TEST_F(RangeLoadTest, RowsDumpWithTheLetterX) {

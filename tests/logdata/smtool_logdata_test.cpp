@@ -162,7 +162,8 @@ TEST_F(SmtoolLogdataTest, ImportOfAControllersFileKeepsEveryNumericRecord) {
   EXPECT_EQ(run.err,
             "time: columns Datum and Uhrzeit, dd.mm.yyyy; delimiter ';'; decimal '.'; 2 series; "
             "1 text column left out: Zustand; 286 records of 2 series (2 new), 2024-03-01 00:00:00 to "
-            "2024-03-01 23:55:00 UTC; 0 duplicate timestamps merged\n"
+            "2024-03-01 23:55:00 UTC; 0 duplicate timestamps merged; 98 cells without a value skipped "
+            "(4 \"NA\", 94 \"-\"); 2 lines without any value skipped\n"
             "column \"Wind\" left out: it holds no values\n"
             "airspace Stall: report columns and chart lines for Temp, RH\n");
   auto out = Run({"export", home / "Stall", "--from", "2024-03-01", "--to", "2024-03-01", "--interval", "300"}).out;

@@ -76,8 +76,12 @@ TEST_F(SmtoolSiteTest, AnImportedSiteReportsTheDayMeansAndChartsEverySeries) {
   EXPECT_EQ(views.out, "Chart 1\n");
   auto chart = Run({"chart-data", home / "Station", "--chart", "Chart 1", "--end", "2026-03-03", "--days", "1"});
   ASSERT_EQ(chart.exit_code, 0) << chart.err;
-  EXPECT_NE(chart.out.find("time,Temp,RH\n"), std::string::npos) << chart.out;
-  EXPECT_NE(chart.out.find("2026-03-02 13:00,13,60\n"), std::string::npos) << chart.out;
+  // A file tells no units: each series has a pane of its own.
+  const size_t temp = chart.out.find("time,Temp\n"), rh = chart.out.find("time,RH\n");
+  ASSERT_NE(temp, std::string::npos) << chart.out;
+  ASSERT_NE(rh, std::string::npos) << chart.out;
+  EXPECT_NE(chart.out.find("2026-03-02 13:00,13\n", temp), std::string::npos) << chart.out;
+  EXPECT_NE(chart.out.find("2026-03-02 13:00,60\n", rh), std::string::npos) << chart.out;
 
   // A second file with a new series adds it; the columns already there stay.
   auto more = Run({"import-csv", home.Write("wind.csv", "date,Wind\n2026-03-02T12:00:00,4.5\n"), home / "Station"});
