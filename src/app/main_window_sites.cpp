@@ -25,8 +25,10 @@ namespace {
 // where the last whole day does.
 std::string LiveEndText(const TAirspace& airspace) {
   const AppContext& ctx = airspace.site().ctx;
-  return "The views run up to " + DisplayDateTime(ctx, airspace.live_end) + "; the last record, " +
-         DisplayDateTime(ctx, airspace.site().LastRecord()) + ", belongs to a day not yet complete.";
+  const std::string end = "The views run up to " + DisplayDateTime(ctx, airspace.live_end);
+  const TDateTime last = airspace.site().LastRecord();
+  if (last - airspace.live_end < 1.0 / 86400) return end + ", the last record.";
+  return end + "; the last record, " + DisplayDateTime(ctx, last) + ", belongs to a day not yet complete.";
 }
 
 }  // namespace

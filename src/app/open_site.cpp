@@ -13,7 +13,7 @@ void OpenSite::Open(std::unique_ptr<TSite> site) {
 }
 
 void OpenSite::Release() {
-  if (releasing_) return;
+  if (releasing_ || !site_) return;  // nothing open, nothing borrowed
   releasing_ = true;
   for (const auto& let_go : borrowers_) let_go();
   airspace_ = nullptr;

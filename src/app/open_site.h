@@ -31,7 +31,8 @@ class OpenSite {
   // Takes over a site just made; what was open before is released first.
   void Open(std::unique_ptr<TSite> site);
   // The borrowers let go, then the airspace, view, batch and site are freed.
-  // Safe to call again from a borrower: the inner call does nothing.
+  // Nothing happens when nothing is open, or when called again from a
+  // borrower.
   void Release();
 
   TSite* site() const { return site_.get(); }

@@ -68,7 +68,14 @@ TEST_F(DemoValuesTest, HouseColumnsAnswerPlausibleValues) {
   ASSERT_EQ(ListOf(*site, "House 1", "ReportCols").size(), std::size(kHouse1)) << "every column is in the table";
   for (const Range& range : kHouse1) {
     const std::string def = Definition(*site, "Report Columns", range.column);
-    for (const DayValue& d : LastThirtyDays("House 1", def)) {
+    const std::vector<DayValue> days = LastThirtyDays("House 1", def);
+    for (const DayValue& d : days) {
+      // The weather station is silent on the last day, for the overview to
+      // find: that day has no outside value.
+      if (range.column == std::string("Outside") && &d == &days.back()) {
+        EXPECT_FALSE(d.valid) << d.date;
+        continue;
+      }
       EXPECT_TRUE(d.valid) << range.column << " " << d.date;
       EXPECT_GE(d.value, range.low) << range.column << " " << d.date;
       EXPECT_LE(d.value, range.high) << range.column << " " << d.date;

@@ -67,13 +67,11 @@ TEST(MainWindow, OpensTheOnlySiteAndMovesBetweenPagesAndCells) {
   EXPECT_EQ(w.page_area()->tabText(1), "House 1");
   ASSERT_NE(w.current_airspace(), nullptr);
   EXPECT_EQ(w.current_airspace()->name, "House 1");
-  // Under the report, where its day rows end and why the last record's day
-  // is not among them (the data ends 06-30 23:45, a day short of whole).
+  // Under the report, where its day rows end: here at the last record, the
+  // 24:00 of the last day.
   const QLabel* live_end = w.findChild<QLabel*>("lblLiveEnd");
   ASSERT_TRUE(live_end);
-  EXPECT_EQ(live_end->text().toStdString(),
-            "The views run up to 2026-06-30 00:00; the last record, 2026-06-30 23:45, belongs to a day not yet "
-            "complete.");
+  EXPECT_EQ(live_end->text().toStdString(), "The views run up to 2026-07-01 00:00, the last record.");
 
   ReportTableModel& model = w.grid().report();
   TAirspace& house1 = *w.current_airspace();

@@ -107,6 +107,10 @@ TEST(OverviewPageTest, ListsFindingsBySiteInTheReportsColoursAndOpensTheReportOf
   EXPECT_FALSE(page.isVisible());
   EXPECT_EQ(w.airspace_area().currentIndex(), 0);  // the report page
   EXPECT_TRUE(w.grid().isVisible());
+  // Farm's last day lacks its 24:00: the report says why it is not in "1".
+  EXPECT_EQ(w.findChild<QLabel*>("lblLiveEnd")->text().toStdString(),
+            "The views run up to 2026-06-30 00:00; the last record, 2026-06-30 23:45, belongs to a day not yet "
+            "complete.");
 
   // The View menu brings the page back as it was, the open site released.
   w.action("Overview")->trigger();
