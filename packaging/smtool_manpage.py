@@ -15,16 +15,23 @@ def roff(text):
     return "\n".join("\\&" + line if line.startswith((".", "'")) else line for line in text.split("\n"))
 
 
+def starts_own_line(previous, line):
+    """The help's lines are wrapped by hand; a line that follows a finished
+    sentence or is indented starts a line on the page too (the help's items
+    and rows), and the others are filled."""
+    return previous.rstrip().endswith((".", ":", ";")) or line.startswith((" ", "\t"))
+
+
 def paragraphs(details):
-    """Help details keep their line breaks: lines that start a list item or
-    an indented row begin a line of their own on the page too."""
     out = []
     for block in details.split("\n\n"):
         out.append(".PP")
+        previous = None
         for line in block.split("\n"):
-            if out[-1] != ".PP" and (line.startswith((" ", "-", "*")) or line[:1].isdigit()):
+            if previous is not None and starts_own_line(previous, line):
                 out.append(".br")
             out.append(roff(line.strip()))
+            previous = line
     return out
 
 
