@@ -48,7 +48,7 @@ std::set<std::string> Complete(const std::vector<std::string>& words) {
   test::TempDir empty;
   std::vector<std::string> args = {
       "-c",
-      "cd \"$1\" && source \"$2\" && COMP_WORDS=(\"${@:3}\") && COMP_CWORD=$(($# - 3)) && _smtool && "
+      "cd \"$1\" && source \"$2\" && COMP_WORDS=(\"${@:3}\") && COMP_CWORD=$(($# - 3)) && _smtool; "
       "printf '%s\\n' \"${COMPREPLY[@]}\"",
       "bash", empty.path(), SM_MANUAL_DIR "/completion/smtool"};
   args.insert(args.end(), words.begin(), words.end());
