@@ -4,15 +4,9 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "core/files.h"
-
 namespace sm {
 
-std::string HelpFolder(const std::string& program_folder) {
-  std::string installed = program_folder + "../share/stallminder/help/";
-  if (FileExists(installed + "index.html")) return installed;
-  return SM_HELP_DIR "/";
-}
+std::string HelpFolder(const std::string& program_folder) { return program_folder + "../share/stallminder/help/"; }
 
 std::string HelpPageFor(int context) {
   switch (context) {

@@ -9,8 +9,8 @@ class QTextBrowser;
 
 namespace sm {
 
-// The help folder: next to the program (share/stallminder/help) when
-// installed, else the source tree's docs/help.
+// The help folder, share/stallminder/help beside the program's folder: the
+// build tree holds a copy where an installation has it.
 std::string HelpFolder(const std::string& program_folder);
 // The help index: every page of the help by title.
 inline constexpr int kHelpIndexContext = 2;
