@@ -10,9 +10,11 @@ namespace sm {
 
 bool FileExists(const std::string& path);
 bool DirectoryExists(const std::string& path);
-// Creates one folder level; true when it exists afterwards.
+// Creates one folder level; true when it exists afterwards, else errno
+// holds the system's reason.
 bool CreateDirectoryOneLevel(const std::string& path);
-// Creates the folder and any missing parents; true when it exists afterwards.
+// Creates the folder and any missing parents; true when it exists
+// afterwards, else errno holds the system's reason.
 bool CreateDirectories(const std::string& path);
 
 // Whole file as bytes; throws std::runtime_error naming the path.
