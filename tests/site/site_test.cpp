@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <utime.h>
+
 #include <filesystem>
 #include <iterator>
 #include <map>
 
+#include "core/folder_lock.h"
 #include "logdata/csv_import.h"
 #include "logdata/data_file.h"
 #include "logdata/stage_journal.h"
@@ -220,6 +223,35 @@ TEST_F(SiteTest, AFailureWhileFinishingAnImportKeepsItsStageForTheNextOpening) {
   EXPECT_EQ(ui.messages[0], "An interrupted import into f was finished: 1 day file moved");
   EXPECT_FALSE(PathExists(folder + "/.import-stage"));
   ExpectLaterImportWhole(folder);
+}
+
+// What writers killed before this program started left in a site (a batch
+// file's and the download state's temporaries, a stage that never got its
+// journal) goes at the next opening; nothing goes while a writer holds the
+// site, nor what a writer of now may still be writing.
+TEST_F(SiteTest, OpeningSweepsWhatKilledWritersLeftUnlessTheSiteIsBusy) {
+  const std::string folder = MakeSite("s");
+  const std::string batch_leftover = home.Write("sites/s/batches/.H1-1.bch.Ab3xYz.smtmp", "half a batch");
+  const std::string state_leftover = home.Write("sites/s/.smdownload.ini.Qw9rTy.smtmp", "half a state");
+  const std::string young = home.Write("sites/s/.smuser.ini.Zx8cVb.smtmp", "being written");
+  home.Write("sites/s/.import-stage/Ps-2026-03-09-0000.smd", "staged, never committed");
+  for (const std::string& path : {batch_leftover, state_leftover, folder + "/.import-stage"}) {
+    struct utimbuf long_ago {1000000000, 1000000000};
+    ASSERT_EQ(utime(path.c_str(), &long_ago), 0) << path;
+  }
+  const auto before = SiteRecords(folder);
+  {
+    FolderLock writer(folder);
+    TSite::Create(ctx, folder);
+    EXPECT_TRUE(FileExists(batch_leftover));
+    EXPECT_TRUE(PathExists(folder + "/.import-stage"));
+  }
+  TSite::Create(ctx, folder);
+  EXPECT_FALSE(PathExists(batch_leftover));
+  EXPECT_FALSE(PathExists(state_leftover));
+  EXPECT_FALSE(PathExists(folder + "/.import-stage"));
+  EXPECT_TRUE(FileExists(young));
+  EXPECT_EQ(SiteRecords(folder), before);
 }
 
 // A journal that cannot be read whole was never acted on: the stage goes
