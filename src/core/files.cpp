@@ -220,7 +220,9 @@ void RenameFile(const std::string& from, const std::string& to) {
 bool RemoveFolderTree(const std::string& folder) {
   std::error_code error;
   std::filesystem::remove_all(folder, error);
-  return !PathExists(folder);
+  if (!PathExists(folder)) return true;
+  if (error) errno = error.value();  // the reason, for the caller's message
+  return false;
 }
 
 bool RemoveEmptyFolder(const std::string& folder) { return ::rmdir(folder.c_str()) == 0; }

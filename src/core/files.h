@@ -55,7 +55,8 @@ void WriteFileUnsynced(const std::string& path, std::string_view bytes, unsigned
 void SyncFileSystemOf(const std::string& path);
 void RenameFile(const std::string& from, const std::string& to);
 void SyncFolder(const std::string& folder);
-// Removes a folder and everything in it; true when it is gone afterwards.
+// Removes a folder and everything in it; true when it is gone afterwards,
+// else errno holds the system's reason.
 bool RemoveFolderTree(const std::string& folder);
 // Removes a folder only when it is empty.
 bool RemoveEmptyFolder(const std::string& folder);

@@ -105,18 +105,18 @@ TEST_F(SmtoolDamagedInputTest, HeadersOfVeryManyColumnsAreAnsweredAtOnce) {
 // A damaged day file costs its rows; export and report write what they
 // can, name the file and exit 1 so that a script can tell.
 TEST_F(SmtoolDamagedInputTest, ExportAndReportOfADamagedDayExitOneNamingTheFile) {
-  ImportCsvFile(home.Write("in.csv", Csv("T", 3, 10)), home / "Farm", CsvImportOptions{});
+  ImportCsvFile(home.Write("in.csv", Csv("T", 4, 10)), home / "Farm", CsvImportOptions{});
   home.Write("Farm/site.ini", "[Site]\r\nProcID=Farm\r\nReportCols=Temp\r\n[Airspaces]\r\n1=House(H1)\r\n"
                               "[Report Columns]\r\nTemp=@AVE(T)[1,C,,,,TModel]\r\n");
   const std::vector<std::string> days = ListFiles(home / "Farm", "Farm-*.smd");
-  ASSERT_EQ(days.size(), 3u);
+  ASSERT_EQ(days.size(), 4u);
   const std::string damaged = home / "Farm" + "/" + days[1];
   std::string bytes = test::Slurp(damaged);
   bytes[bytes.size() / 2] ^= 0x5a;
   home.Write("Farm/" + days[1], bytes);
 
   for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"export", home / "Farm", "--from", "2026-01-01", "--to", "2026-01-03"},
+       {std::vector<std::string>{"export", home / "Farm", "--from", "2026-01-01", "--to", "2026-01-04"},
         std::vector<std::string>{"report", home / "Farm"}}) {
     SCOPED_TRACE(args[0]);
     auto run = Run(args);
@@ -126,7 +126,8 @@ TEST_F(SmtoolDamagedInputTest, ExportAndReportOfADamagedDayExitOneNamingTheFile)
         << run.err;
     EXPECT_FALSE(run.out.empty());  // what could be read is written
   }
-  auto good = Run({"export", home / "Farm", "--from", "2026-01-03", "--to", "2026-01-03"});
+  // Days that do not touch the damaged file export as always.
+  auto good = Run({"export", home / "Farm", "--from", "2026-01-04", "--to", "2026-01-04"});
   EXPECT_EQ(good.exit_code, 0) << good.err;
 }
 
