@@ -28,6 +28,18 @@ class SmtoolDamagedInputTest : public ::testing::Test {
                std::to_string(value + d) + "\r\n";
     return csv;
   }
+  // Each text imported into `site` is refused, the message naming the file.
+  struct Refused {
+    std::string text, message;
+  };
+  void ExpectRefused(const std::vector<Refused>& cases, const std::string& site) {
+    for (const Refused& c : cases) {
+      const std::string bad = home.Write("bad.csv", c.text);
+      auto run = Run({"import-csv", bad, site});
+      EXPECT_EQ(run.exit_code, 1);
+      EXPECT_EQ(run.err, "smtool: " + bad + c.message + "\n");
+    }
+  }
   test::TempDir home;
 };
 
@@ -58,22 +70,14 @@ TEST_F(SmtoolDamagedInputTest, ControlCharactersFromFilesReachTheTerminalEscaped
 TEST_F(SmtoolDamagedInputTest, ImportRefusesNonFiniteNumbersAndControlBytesNamingFileAndLine) {
   const std::string csv = home.Write("in.csv", Csv("T", 1, 1));
   EXPECT_EQ(Run({"import-csv", csv, home / "S", "--utc-offset", "nan"}).exit_code, 2);
-  struct Case {
-    std::string text, message;
-  } cases[] = {
+  ExpectRefused({
       {std::string("DATE,TIME,T\r\n2026-01-01,00:15,1\r\n2026-01-01\0,00:30,2\r\n", 48),
        ":3: control character \\x00 in the line"},
       {"DATE,TIME,T\r\n2026-01-01,00:15,nan\r\n", ":2: bad number \"nan\" in column \"T\""},
       {"DATE,TIME,T\r\n2026-01-01,00:15,1e308\r\n", ":2: bad number \"1e308\" in column \"T\""},
       {"DATE,TIME,T\r\n\r\n1850-01-01,00:15,1\r\n", ":3: record time out of range"},
       {"DATE,TIME,T,t\r\n2026-01-01,00:15,1,2\r\n", ":1: columns T and t are the same series"},
-  };
-  for (const Case& c : cases) {
-    const std::string bad = home.Write("bad.csv", c.text);
-    auto run = Run({"import-csv", bad, home / "S"});
-    EXPECT_EQ(run.exit_code, 1);
-    EXPECT_EQ(run.err, "smtool: " + bad + c.message + "\n");
-  }
+  }, home / "S");
   EXPECT_FALSE(FileExists(home / "S/S.ste"));
 }
 
@@ -85,20 +89,13 @@ TEST_F(SmtoolDamagedInputTest, HeadersOfVeryManyColumnsAreAnsweredAtOnce) {
     for (size_t k = 0; k + 1 < n; ++k) header += ",C" + std::to_string(k), line += ",1";
     return header + "," + last + "\r\n" + line + ",1\r\n";
   };
-  struct Case {
-    std::string text, message;
-  } cases[] = {
+  ExpectRefused({
       {columns(100000, "X"), ":1: the header has 100002 columns; at most 65536 are read"},
-      {"DATE,TIME," + std::string(size_t{1} << 20, 'L') + "\r\n", ":1: the header line is 1048586 bytes long; at most 1048576 are read"},
+      {"DATE,TIME," + std::string(size_t{1} << 20, 'L') + "\r\n",
+       ":1: the header line is 1048586 bytes long; at most 1048576 are read"},
       {columns(60000, "C0"), ":1: series \"C0\" appears twice"},
       {columns(60000, "c0"), ":1: columns C0 and c0 are the same series"},
-  };
-  for (const Case& c : cases) {
-    const std::string wide = home.Write("wide.csv", c.text);
-    auto run = Run({"import-csv", wide, home / "W"});
-    EXPECT_EQ(run.exit_code, 1);
-    EXPECT_EQ(run.err, "smtool: " + wide + c.message + "\n");
-  }
+  }, home / "W");
   EXPECT_FALSE(FileExists(home / "W/W.ste"));
 }
 
