@@ -192,7 +192,13 @@ DemoResult GenerateDemoSite(const DemoOptions& o) {
   MakeFolder(building);
   // Its lock file goes with it into place, so the new site is locked too.
   FolderLock new_site_lock(building);
-  DemoResult r = WriteDemoSite(o, building);
+  DemoResult r;
+  try {
+    r = WriteDemoSite(o, building);
+  } catch (...) {
+    RemoveFolderTree(building);  // a full disk gets its space back
+    throw;
+  }
   SwapIntoPlace(building, final_folder);
   r.site_folder = final_folder;
   if (r.template_in_site) r.template_path = JoinPath(final_folder, "smt.dat");

@@ -112,5 +112,17 @@ TEST_F(SmtoolDemoTest, ForceWaitsForTheWriterThatHoldsTheSite) {
   EXPECT_FALSE(PathExists(main + "/.Farm.making"));
 }
 
+// A run that fails halfway (here the template cannot be written; on a full
+// disk, any file) takes its half-made site away and leaves no site.
+TEST_F(SmtoolDemoTest, AFailedRunLeavesNoHalfMadeSite) {
+  const std::string main = home / "main";
+  ASSERT_TRUE(CreateDirectories(main + "/smt.dat/in the way"));
+  ToolResult failed = Demo({main, "--days", "1", "--site", "Farm"});
+  EXPECT_EQ(failed.exit_code, 1);
+  EXPECT_NE(failed.err.find("smt.dat"), std::string::npos) << failed.err;
+  EXPECT_FALSE(PathExists(main + "/.Farm.making"));
+  EXPECT_FALSE(PathExists(main + "/Farm"));
+}
+
 }  // namespace
 }  // namespace sm::test
