@@ -66,9 +66,13 @@ bool AnswerInformationOption(int argc, char** argv) {
 // Screenshots are promised without a display: with none named, and no
 // platform either, Qt is told to draw offscreen rather than give up.
 void DrawOffscreenForScreenshotsWithoutDisplay(int argc, char** argv) {
+  auto named = [](const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
+  };
   const bool screenshots = std::find(argv + 1, argv + argc, std::string_view("--screenshot")) != argv + argc;
-  if (screenshots && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-    ::setenv("QT_QPA_PLATFORM", "offscreen", /*overwrite=*/0);
+  if (screenshots && !named("DISPLAY") && !named("WAYLAND_DISPLAY") && !named("QT_QPA_PLATFORM"))
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
 }
 
 }  // namespace
