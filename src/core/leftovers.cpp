@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -16,6 +17,7 @@ namespace {
 constexpr std::string_view kTemporarySuffix = ".smtmp";
 constexpr std::string_view kMakingSuffix = ".making";
 constexpr size_t kRandomBytes = 6;  // "XXXXXX"
+constexpr std::time_t kYoungestLeftoverSeconds = 60;
 
 // The target's name cut short so the temporary's stays within 255 bytes.
 std::string_view TemporaryStem(std::string_view name) { return name.substr(0, 200); }
@@ -88,6 +90,9 @@ std::time_t ProgramStartTime() {
 }
 
 Leftovers FindLeftovers(const std::string& folder, std::time_t older_than, bool making_folders) {
+  // Not every temporary file is guarded by a lock (a template, the error
+  // log): one changed within the last minute may be a writer's at work.
+  older_than = std::min(older_than, std::time(nullptr) - kYoungestLeftoverSeconds);
   Leftovers found;
   DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
   if (!dir) return found;

@@ -29,9 +29,9 @@ bool IsMakingFolderName(std::string_view name);
 std::time_t ProgramStartTime();
 
 // The leftovers in `folder` itself (not below it): temporary files last
-// changed before `older_than` and, when `making_folders`, making folders
-// last changed before then. Those of other programs still writing are
-// younger, or (making folders) locked.
+// changed before `older_than` (and over a minute ago) and, when
+// `making_folders`, making folders last changed before then. Those of other
+// programs still writing are younger, or (making folders) locked.
 struct Leftovers {
   std::vector<std::string> files, folders;  // paths
   bool Empty() const { return files.empty() && folders.empty(); }
