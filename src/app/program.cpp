@@ -2,10 +2,13 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <algorithm>
 #include <clocale>
+#include <cstdlib>
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/icons.h"
@@ -60,10 +63,23 @@ bool AnswerInformationOption(int argc, char** argv) {
   return false;
 }
 
+// Screenshots are promised without a display: with none named, and no
+// platform either, Qt is told to draw offscreen rather than give up.
+void DrawOffscreenForScreenshotsWithoutDisplay(int argc, char** argv) {
+  auto named = [](const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
+  };
+  const bool screenshots = std::find(argv + 1, argv + argc, std::string_view("--screenshot")) != argv + argc;
+  if (screenshots && !named("DISPLAY") && !named("WAYLAND_DISPLAY") && !named("QT_QPA_PLATFORM"))
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+}
+
 }  // namespace
 
 int RunStallminder(int argc, char** argv) {
   if (AnswerInformationOption(argc, argv)) return 0;
+  DrawOffscreenForScreenshotsWithoutDisplay(argc, argv);
   QElapsedTimer started;
   started.start();
   // The user's formats before Qt sets the C library's locale.

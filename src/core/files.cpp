@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "core/leftovers.h"
 #include "core/text.h"
 
 namespace sm {
@@ -45,12 +46,9 @@ void WriteOpenedFile(int fd, std::string_view bytes, const std::string& path) {
   }
 }
 
-// Temporary files of a target are "." + stem + "." + six characters, the
-// stem being the name cut short so the whole stays within 255 bytes.
-std::string_view TemporaryStem(std::string_view name) { return name.substr(0, 200); }
-
-bool IsTemporaryOf(std::string_view entry, std::string_view name) {
-  name = TemporaryStem(name);
+// Earlier versions named a temporary "." + stem + "." + six characters.
+bool IsEarlierTemporaryOf(std::string_view entry, std::string_view name) {
+  name = name.substr(0, 200);
   return entry.size() == name.size() + 8 && entry[0] == '.' && entry.substr(1, name.size()) == name &&
          entry[name.size() + 1] == '.';
 }
@@ -63,7 +61,7 @@ void RemoveStaleTemporaries(const std::string& folder, const std::string& name) 
   if (!dir) return;
   const time_t stale = ::time(nullptr) - 60;
   while (dirent* e = ::readdir(dir)) {
-    if (!IsTemporaryOf(e->d_name, name)) continue;
+    if (!IsTemporaryOf(e->d_name, name) && !IsEarlierTemporaryOf(e->d_name, name)) continue;
     const std::string path = (folder.empty() ? std::string("./") : folder) + e->d_name;
     struct stat st;
     if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_mtime < stale) ::unlink(path.c_str());
@@ -93,10 +91,15 @@ bool DirectoryExists(const std::string& path) {
 
 bool CreateDirectoryOneLevel(const std::string& path) {
   if (DirectoryExists(path)) return true;
-  return ::mkdir(path.c_str(), 0777) == 0 || DirectoryExists(path);
+  if (::mkdir(path.c_str(), 0777) == 0) return true;
+  const int reason = errno;  // kept for the caller's message
+  if (DirectoryExists(path)) return true;
+  errno = reason;
+  return false;
 }
 
 bool CreateDirectories(const std::string& path) {
+  if (path.empty()) errno = ENOENT;
   if (path.empty() || DirectoryExists(path)) return !path.empty();
   std::string trimmed = path;
   while (trimmed.size() > 1 && trimmed.back() == '/') trimmed.pop_back();
@@ -142,9 +145,8 @@ std::vector<std::string> SplitLines(std::string_view bytes) {
 std::vector<std::string> ReadLines(const std::string& path) { return SplitLines(ReadFileBytes(path)); }
 
 AtomicFileWriter::AtomicFileWriter(std::string path, unsigned mode) : path_(std::move(path)), mode_(mode) {
-  std::string folder = FolderOf(path_);
-  temp_ = (folder.empty() ? std::string("./") : folder) + "." + std::string(TemporaryStem(FileNameOf(path_))) + ".XXXXXX";
-  fd_ = ::mkstemp(temp_.data());
+  temp_ = TemporaryTemplateOf(path_);
+  fd_ = ::mkstemps(temp_.data(), static_cast<int>(kTemporarySuffixBytes));
   if (fd_ < 0) throw FileError("Cannot write", path_);
 }
 
@@ -218,7 +220,9 @@ void RenameFile(const std::string& from, const std::string& to) {
 bool RemoveFolderTree(const std::string& folder) {
   std::error_code error;
   std::filesystem::remove_all(folder, error);
-  return !PathExists(folder);
+  if (!PathExists(folder)) return true;
+  if (error) errno = error.value();  // the reason, for the caller's message
+  return false;
 }
 
 bool RemoveEmptyFolder(const std::string& folder) { return ::rmdir(folder.c_str()) == 0; }

@@ -10,9 +10,11 @@ namespace sm {
 
 bool FileExists(const std::string& path);
 bool DirectoryExists(const std::string& path);
-// Creates one folder level; true when it exists afterwards.
+// Creates one folder level; true when it exists afterwards, else errno
+// holds the system's reason.
 bool CreateDirectoryOneLevel(const std::string& path);
-// Creates the folder and any missing parents; true when it exists afterwards.
+// Creates the folder and any missing parents; true when it exists
+// afterwards, else errno holds the system's reason.
 bool CreateDirectories(const std::string& path);
 
 // Whole file as bytes; throws std::runtime_error naming the path.
@@ -53,7 +55,8 @@ void WriteFileUnsynced(const std::string& path, std::string_view bytes, unsigned
 void SyncFileSystemOf(const std::string& path);
 void RenameFile(const std::string& from, const std::string& to);
 void SyncFolder(const std::string& folder);
-// Removes a folder and everything in it; true when it is gone afterwards.
+// Removes a folder and everything in it; true when it is gone afterwards,
+// else errno holds the system's reason.
 bool RemoveFolderTree(const std::string& folder);
 // Removes a folder only when it is empty.
 bool RemoveEmptyFolder(const std::string& folder);

@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -15,6 +17,7 @@
 
 #include "core/files.h"
 #include "core/ini_file.h"
+#include "core/leftovers.h"
 #include "core/text.h"
 
 namespace sm {
@@ -28,7 +31,10 @@ std::string EnvOr(const char* name, std::string fallback) {
 RegistryFile::Snapshot ReadRegistry(const std::string& path) {
   if (!PathExists(path)) return {IniFile::FromText("", path), true, {}};
   try {
-    return {IniFile::FromBytes(ReadFileBytes(path), path), true, {}};
+    std::string bytes = ReadFileBytes(path);
+    // Read as text, a binary file would be written back as text: lost.
+    if (!LooksLikeText(bytes)) return {IniFile::FromText("", path), false, "it is not a text file"};
+    return {IniFile::FromBytes(std::move(bytes), path), true, {}};
   } catch (const std::exception& e) {
     return {IniFile::FromText("", path), false, e.what()};
   }
@@ -71,7 +77,7 @@ void RegistryFile::Write(const std::function<bool(IniFile&)>& change) {
   const std::string target = FollowLinks(path_);
   std::string folder = FolderOf(target);
   if (!folder.empty() && !CreateDirectories(folder))
-    throw std::runtime_error("Cannot write the settings file " + path_ + ": its folder cannot be created");
+    throw std::runtime_error("Cannot write the settings file " + path_ + ": its folder cannot be created: " + std::strerror(errno));
   RegistryLock lock(target);
   std::shared_ptr<const Snapshot> now = OnDisk();
   ThrowIfUnreadable(path_, *now);
@@ -115,6 +121,15 @@ void RegistryFile::Batch::Commit() {
     for (const auto& change : pending->changes) change(ini);
     return true;
   });
+}
+
+void RegistryFile::SweepLeftovers(std::time_t older_than) {
+  const std::string target = FollowLinks(path_);
+  Leftovers found = FindLeftovers(FolderOf(target), older_than);
+  std::erase_if(found.files, [&](const std::string& p) { return !IsTemporaryOf(FileNameOf(p), FileNameOf(target)); });
+  if (found.Empty()) return;  // no lock file made for nothing
+  RegistryLock lock(target);
+  sm::SweepLeftovers(found);
 }
 
 RegistryFile::Identity RegistryFile::Stat() const {

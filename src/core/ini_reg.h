@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <string>
@@ -43,6 +44,9 @@ class RegistryFile {
   // then left as it is) or cannot be written.
   void Change(const std::function<bool(IniFile&)>& change);
   size_t Parses() const { return parses_; }  // how often the file was read
+  // Removes the temporary files of writes of the settings file that were
+  // stopped before `older_than` (a killed program), under the file's lock.
+  void SweepLeftovers(std::time_t older_than);
   size_t Writes() const { return writes_; }
 
   // Many changes written at once: while a batch is open, changes collect in

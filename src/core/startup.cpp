@@ -2,6 +2,7 @@
 
 #include "core/default_template.h"
 #include "core/files.h"
+#include "core/leftovers.h"
 #include "core/text.h"
 #include "core/version.h"
 
@@ -21,6 +22,9 @@ void StartProgramState(AppContext& ctx, const FormatSettings& locale, ProgramRol
   if (!ctx.registry->Current()->readable)
     ReportSettingsFailure(ctx, "Cannot read the settings file " + ctx.env.registry_path +
                                    ": Stallminder runs on its default settings and leaves the file as it is");
+  // What writers killed in an earlier run left goes before anything reads.
+  const std::time_t started = ProgramStartTime();
+  ctx.registry->SweepLeftovers(started);
   ctx.settings = std::make_unique<TIniReg>(ctx.registry, "Settings");
   TIniReg& settings = *ctx.settings;
   ctx.startup = StartupSettings::Read(settings);
@@ -37,6 +41,7 @@ void StartProgramState(AppContext& ctx, const FormatSettings& locale, ProgramRol
   } else {
     ctx.folders.main_log_dir = EstablishMainLogDir(settings, ctx.ui, DefaultMainLogDir(ctx.env));
   }
+  SweepLeftovers(ctx.folders.main_log_dir, started, /*making_folders=*/true);
   if (window)
     ctx.error_log = std::make_unique<TErrorLog>(ctx.folders.main_log_dir + "SMErrLog.txt",
                                                 [&ctx] { return ctx.log_location; });

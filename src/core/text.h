@@ -17,6 +17,11 @@ bool IStartsWith(std::string_view text, std::string_view prefix);
 bool IEndsWith(std::string_view text, std::string_view suffix);
 bool IContains(std::string_view text, std::string_view part);
 
+// False for bytes that are no text file: a NUL byte anywhere (binary data,
+// UTF-16), or bytes that are no UTF-8 and hold control characters besides
+// tab, CR and LF. Text in an older 8-bit encoding still counts as text.
+bool LooksLikeText(std::string_view bytes);
+
 // Removes blanks and control characters at both ends.
 std::string Trim(std::string_view text);
 

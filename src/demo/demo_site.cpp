@@ -12,6 +12,8 @@
 #include <stdexcept>
 
 #include "core/files.h"
+#include "core/folder_lock.h"
+#include "core/leftovers.h"
 #include "core/text.h"
 #include "demo/demo_farm.h"
 #include "demo/demo_series.h"
@@ -37,7 +39,7 @@ void CheckOptions(const DemoOptions& o) {
 }
 
 void MakeFolder(const std::string& path) {
-  if (!CreateDirectories(path)) throw std::runtime_error("Cannot create folder " + path);
+  if (!CreateDirectories(path)) throw std::runtime_error("Cannot create folder " + path + ": " + std::strerror(errno));
 }
 
 // One day's records, in the order of the site description's series.
@@ -172,14 +174,31 @@ DemoResult GenerateDemoSite(const DemoOptions& o) {
   CheckOptions(o);
   std::string final_folder = JoinPath(o.main_dir, o.site_name);
   while (final_folder.size() > 1 && final_folder.back() == '/') final_folder.pop_back();
+  // Like every writer of a site, the replacement waits for an import or a
+  // download into the old site to finish, and keeps the next one out until
+  // the new site is in place.
+  std::optional<FolderLock> old_site_lock;
+  if (DirectoryExists(final_folder)) old_site_lock.emplace(final_folder);
   if (FileExists(JoinPath(final_folder, "site.ini")) && !o.force)
     throw std::runtime_error(final_folder + " already holds a site (site.ini); --force replaces it");
   // The site is made whole beside its place and then swapped in, so a run
   // cut short leaves the old site (or none) as it was, never a mix.
-  const std::string building = FolderOf(final_folder) + "." + FileNameOf(final_folder) + ".making";
-  if (PathExists(building) && !RemoveFolderTree(building))
-    throw std::runtime_error("Cannot remove " + building + ", left by an earlier run: " + std::strerror(errno));
-  DemoResult r = WriteDemoSite(o, building);
+  const std::string building = MakingFolderOf(final_folder);
+  if (PathExists(building)) {
+    FolderLock earlier_run(building);  // another run still making it finishes first
+    if (!RemoveFolderTree(building))
+      throw std::runtime_error("Cannot remove " + building + ", left by an earlier run: " + std::strerror(errno));
+  }
+  MakeFolder(building);
+  // Its lock file goes with it into place, so the new site is locked too.
+  FolderLock new_site_lock(building);
+  DemoResult r;
+  try {
+    r = WriteDemoSite(o, building);
+  } catch (...) {
+    RemoveFolderTree(building);  // a full disk gets its space back
+    throw;
+  }
   SwapIntoPlace(building, final_folder);
   r.site_folder = final_folder;
   if (r.template_in_site) r.template_path = JoinPath(final_folder, "smt.dat");

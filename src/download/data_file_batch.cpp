@@ -10,13 +10,16 @@
 #include <stdexcept>
 
 #include "core/files.h"
+#include "core/leftovers.h"
 
 namespace sm {
 namespace {
 
 // Short and fixed, whatever the file's name: a name of 255 bytes still has
-// a temporary name, and leftovers are known by it.
-constexpr std::string_view kTempPrefix = ".smdl-";
+// a temporary name, and leftovers are known by it. Earlier versions wrote
+// ".smdl-" + six characters.
+constexpr const char* kTempStem = "smdl";
+constexpr std::string_view kEarlierTempPrefix = ".smdl-";
 
 // `error`: the errno of the failure, taken before a clean-up could change it.
 std::runtime_error WriteError(const std::string& path, int error) {
@@ -42,8 +45,8 @@ void DataFileBatch::Discard() {
 }
 
 void DataFileBatch::Add(const std::string& path, const std::string& bytes, std::function<void()> placed) {
-  std::string temp = JoinPath(folder_, std::string(kTempPrefix) + "XXXXXX");
-  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  std::string temp = TemporaryTemplateOf(JoinPath(folder_, kTempStem));
+  const int fd = ::mkostemps(temp.data(), static_cast<int>(kTemporarySuffixBytes), O_CLOEXEC);
   if (fd < 0) throw WriteError(path, errno);
   size_t done = 0;
   int error = 0;
@@ -92,7 +95,8 @@ void DataFileBatch::RemoveLeftovers(const std::string& folder) {
   if (!dir) return;
   while (dirent* e = ::readdir(dir)) {
     const std::string_view name = e->d_name;
-    if (name.substr(0, kTempPrefix.size()) == kTempPrefix && name.size() == kTempPrefix.size() + 6)
+    if (IsTemporaryOf(name, kTempStem) ||
+        (name.substr(0, kEarlierTempPrefix.size()) == kEarlierTempPrefix && name.size() == kEarlierTempPrefix.size() + 6))
       ::unlink(JoinPath(folder, name).c_str());
   }
   ::closedir(dir);

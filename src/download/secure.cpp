@@ -1,5 +1,7 @@
 #include "download/secure.h"
 
+#include <cerrno>
+#include <cstring>
 #include <stdexcept>
 
 #include "core/files.h"
@@ -49,7 +51,7 @@ std::string TSecure::RegisterSite(const ProvisionedSite& site, const std::string
   reg.WriteString("Path", path);
   const std::string folder = path + site.name;
   if (!DirectoryExists(folder) && !CreateDirectoryOneLevel(folder))
-    throw std::runtime_error("Cannot create the folder " + folder);
+    throw std::runtime_error("Cannot create the folder " + folder + ": " + std::strerror(errno));
   reg.WriteString("SiteID", site.id);
   reg.WriteInteger("ServerIndex", site.server_index);
   return WithTrailingSlash(folder);
@@ -95,7 +97,7 @@ void TSecure::ReadSiteDataFile(const std::string& file, const std::string& main_
     std::string folder =
         is_template ? WithTrailingSlash(main_folder) : site_folder + EmbeddedFileSubfolder(embedded.name);
     if (!DirectoryExists(folder) && !CreateDirectoryOneLevel(folder))
-      throw std::runtime_error("Cannot create the folder " + folder);
+      throw std::runtime_error("Cannot create the folder " + folder + ": " + std::strerror(errno));
     WriteFileAtomically(folder + (is_template ? std::string("smt.dat") : embedded.name), embedded.bytes);
   }
   if (!refused) DeleteFile(file);

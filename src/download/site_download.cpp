@@ -1,5 +1,7 @@
 #include "download/site_download.h"
 
+#include <cerrno>
+#include <cstring>
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -413,7 +415,7 @@ void TSiteDownload::UpdateSiteFiles(TRegSite& site, DownloadState& state) {
 }
 void TSiteDownload::UpdateExtraFiles(TRegSite& site, const std::string& folder, const std::string& extension) {
   if (!DirectoryExists(folder) && !CreateDirectoryOneLevel(folder))
-    throw std::runtime_error("Cannot create the folder " + folder);
+    throw std::runtime_error("Cannot create the folder " + folder + ": " + std::strerror(errno));
   const std::string index_path = JoinPath(site.Folder, kExtraFilesIndex);
   IniFile index(index_path);
   // What cannot be read is never rewritten.

@@ -1,8 +1,11 @@
 #include "logdata/csv_import.h"
 #include "logdata/imported_airspace.h"
 
+#include <cerrno>
+#include <cstring>
 #include <algorithm>
 #include <array>
+#include <unordered_map>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -353,35 +356,44 @@ int KindFor(const CsvImportOptions& options, const std::string& name) {
 }
 
 // The identifier of each column: an existing series of that name, or a new
-// series whose identifier is its name. Errors name the header line.
+// series whose identifier is its name. Errors name the header line. Names
+// and identifiers are looked up in hash maps: a header may have tens of
+// thousands of columns.
 std::vector<std::string> ColumnIds(const std::string& path, const std::vector<std::string>& names,
                                    SiteDescriptionFile& d, const CsvImportOptions& options,
                                    std::vector<SeriesDescription>& added) {
   const std::string header = path + ":1: ";
-  std::vector<std::string> ids;
-  for (const std::string& name : names) {
-    auto known = std::find_if(d.site.series.begin(), d.site.series.end(),
-                              [&](const SeriesDescription& s) { return IEquals(s.name, name); });
-    if (known != d.site.series.end()) {
-      ids.push_back(known->id);
-      continue;
-    }
-    if (name.size() > kMaxSeriesIdBytes)
-      throw std::runtime_error(header + "series name too long for an identifier: " + name);
-    auto clash = std::find_if(d.site.series.begin(), d.site.series.end(),
-                              [&](const SeriesDescription& s) { return s.id == name; });
-    if (clash != d.site.series.end())
-      throw std::runtime_error(header + "new series " + name + " would take the identifier of series " + clash->name);
-    SeriesDescription s{name, name, KindFor(options, name), ""};
-    d.site.series.push_back(s);
-    added.push_back(s);
-    ids.push_back(name);
+  std::unordered_map<std::string, size_t> by_name, by_id;  // the first series of each
+  for (size_t k = 0; k < d.site.series.size(); ++k) {
+    by_name.try_emplace(ToLowerAscii(d.site.series[k].name), k);
+    by_id.try_emplace(d.site.series[k].id, k);
   }
-  for (size_t a = 0; a < ids.size(); ++a)
-    for (size_t b = a + 1; b < ids.size(); ++b)
-      if (ids[a] == ids[b])
-        throw std::runtime_error(header + "columns " + names[a] + " and " + names[b] +
-                                 " are the same series");
+  std::vector<std::string> ids;
+  std::unordered_map<std::string_view, size_t> column_of_id;
+  for (size_t column = 0; column < names.size(); ++column) {
+    const std::string& name = names[column];
+    if (auto known = by_name.find(ToLowerAscii(name)); known != by_name.end()) {
+      ids.push_back(d.site.series[known->second].id);
+    } else {
+      if (name.size() > kMaxSeriesIdBytes)
+        throw std::runtime_error(header + "series name too long for an identifier: " + name);
+      if (auto clash = by_id.find(name); clash != by_id.end())
+        throw std::runtime_error(header + "new series " + name + " would take the identifier of series " +
+                                 d.site.series[clash->second].name);
+      SeriesDescription s{name, name, KindFor(options, name), ""};
+      by_name.try_emplace(ToLowerAscii(name), d.site.series.size());
+      by_id.try_emplace(name, d.site.series.size());
+      d.site.series.push_back(s);
+      added.push_back(s);
+      ids.push_back(name);
+    }
+  }
+  for (size_t column = 0; column < ids.size(); ++column) {
+    auto [first, fresh] = column_of_id.try_emplace(ids[column], column);
+    if (!fresh)
+      throw std::runtime_error(header + "columns " + names[first->second] + " and " + names[column] +
+                               " are the same series");
+  }
   return ids;
 }
 
@@ -397,7 +409,7 @@ std::optional<std::string> NewDescription(const SiteDescriptionFile& d, const st
 }
 
 std::string CreatedFolder(const std::string& folder) {
-  if (!CreateDirectories(folder)) throw std::runtime_error("Cannot create folder " + folder);
+  if (!CreateDirectories(folder)) throw std::runtime_error("Cannot create folder " + folder + ": " + std::strerror(errno));
   return folder;
 }
 

@@ -99,8 +99,15 @@ std::vector<std::string> CsvDataLines::Header() {
   std::string_view line;
   while (lines_.Next(line))
     if (!IsBlankLine(line)) {
+      const size_t number = lines_.line_number();
+      if (line.size() > kMaxCsvHeaderBytes)
+        throw CsvError(number, "the header line is " + std::to_string(line.size()) + " bytes long; at most " +
+                                   std::to_string(kMaxCsvHeaderBytes) + " are read");
       if (detect_delimiter_) delimiter_ = DetectDelimiter(line);
       Split(line);
+      if (fields_.size() > kMaxCsvColumns)
+        throw CsvError(number, "the header has " + std::to_string(fields_.size()) + " columns; at most " +
+                                   std::to_string(kMaxCsvColumns) + " are read");
       field_count_ = fields_.size();
       return {fields_.begin(), fields_.end()};
     }

@@ -61,6 +61,11 @@ bool SplitCsvLine(std::string_view line, char delimiter, std::vector<std::string
 // outside quotes (',' when none occurs).
 char DetectDelimiter(std::string_view header_line);
 
+// A header line past these is no header of logged series, and is refused
+// before it is taken apart.
+inline constexpr size_t kMaxCsvHeaderBytes = size_t{1} << 20;
+inline constexpr size_t kMaxCsvColumns = 65536;
+
 // The header and the data lines of a delimited file: blank lines and lines
 // of nothing but empty fields are skipped; each line is checked for control
 // characters, quotes and its field count (throwing CsvError).
@@ -69,7 +74,8 @@ class CsvDataLines {
   // The delimiter, when not given, is detected from the header line.
   CsvDataLines(CsvLines& lines, std::optional<char> delimiter);
 
-  // The header's fields; throws for a file without one.
+  // The header's fields; throws for a file without one, and for a header
+  // past kMaxCsvHeaderBytes or kMaxCsvColumns.
   std::vector<std::string> Header();
   char delimiter() const { return delimiter_; }
 

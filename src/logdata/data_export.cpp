@@ -1,5 +1,7 @@
 #include "logdata/data_export.h"
 
+#include <cerrno>
+#include <cstring>
 #include <cmath>
 #include <limits>
 
@@ -122,7 +124,7 @@ void ExportDataToPath(TLogMgr& mgr, const ExportOptions& options, const std::str
 
 void ExportDataToFile(TLogMgr& mgr, const ExportOptions& options, const std::string& folder,
                       const std::string& file_name, const ExportProgress& progress) {
-  if (!CreateDirectoryOneLevel(folder)) throw std::runtime_error("Cannot create folder " + folder);
+  if (!CreateDirectoryOneLevel(folder)) throw std::runtime_error("Cannot create folder " + folder + ": " + std::strerror(errno));
   ExportDataToPath(mgr, options, WithTrailingSlash(folder) + file_name, progress);
 }
 

@@ -1,5 +1,7 @@
 #include "logdata/data_stage.h"
 
+#include <cerrno>
+#include <cstring>
 #include <algorithm>
 #include <stdexcept>
 
@@ -30,7 +32,7 @@ DataFileStage::DataFileStage(std::string folder, std::string proc_id, std::funct
       after_rename_(std::move(after_rename)) {
   finished_ = FinishInterruptedCommit(folder_);
   if (!RemoveFolderTree(stage_) || !CreateDirectoryOneLevel(stage_))
-    throw std::runtime_error("Cannot create folder " + stage_);
+    throw std::runtime_error("Cannot create folder " + stage_ + ": " + std::strerror(errno));
   for (const std::string& name : ListFiles(folder_, proc_id_ + "-*.smd")) {
     auto minute = DataFileNameMinute(name);
     if (minute && name.size() == proc_id_.size() + kDateTimeSuffixBytes)

@@ -27,7 +27,11 @@ std::string KindCode(int ldt) {
   }
 }
 
-TLogMgr::TLogMgr(ProblemLog::Sink problems) : library_(std::move(problems)) {}
+TLogMgr::TLogMgr(ProblemLog::Sink problems)
+    : library_([this, problems = std::move(problems)](const std::string& message, ProblemKind kind) {
+        if (kind == ProblemKind::Damage && damage_reports_++ == 0) first_damage_ = message;
+        if (problems) problems(message, kind);
+      }) {}
 TLogMgr::~TLogMgr() = default;
 
 void TLogMgr::Guard() const {

@@ -48,6 +48,12 @@ class TLogMgr {
   int Cleanup(int n);
   int Width() const { return series_count_; }
 
+  // Damaged or unreadable files reported so far (notes not counted): what
+  // was read through this manager then lacks their rows, so a command that
+  // wrote it must not claim success. `FirstDamage` names the first one.
+  size_t DamageReports() const { return damage_reports_; }
+  const std::string& FirstDamage() const { return first_damage_; }
+
   // These throw "Empty data-source" without an open group.
   std::string SeriesName(int index) const;
   std::string SeriesID(int index) const;
@@ -68,7 +74,9 @@ class TLogMgr {
   void Guard() const;
   void RefreshSeriesCount();
 
-  LogLibrary library_;
+  size_t damage_reports_ = 0;
+  std::string first_damage_;
+  LogLibrary library_;  // after the counts its problem sink updates
   int handle_ = 0;
   int series_count_ = 0;
   int range_selector_ = -1;

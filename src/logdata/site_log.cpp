@@ -5,7 +5,9 @@
 #include "core/files.h"
 #include "core/folder_lock.h"
 #include "core/ini_file.h"
+#include "core/leftovers.h"
 #include "core/text.h"
+#include "logdata/site_leftovers.h"
 #include "logdata/stage_journal.h"
 
 namespace sm {
@@ -21,15 +23,17 @@ std::string ReadProcId(const IniFile& site_ini) {
   return proc_id;
 }
 
-void FinishInterruptedImport(AppContext& ctx, const std::string& folder) {
-  if (!HasInterruptedCommit(folder)) return;
-  FolderLock lock(folder);  // an import still committing finishes first
-  if (auto said = FinishInterruptedCommit(folder)) ReportError(ctx, *said, 100);
+void RecoverSiteFolder(AppContext& ctx, const std::string& folder) {
+  if (HasInterruptedCommit(folder)) {
+    FolderLock lock(folder);  // an import still committing finishes first
+    if (auto said = FinishInterruptedCommit(folder)) ReportError(ctx, *said, 100);
+  }
+  SweepSiteLeftovers(folder, ProgramStartTime());
 }
 
 std::unique_ptr<TMyLogMgr> OpenSiteLogMgr(AppContext& ctx, const std::string& site_folder, bool quiet) {
   const std::string folder = WithTrailingSlash(site_folder);
-  FinishInterruptedImport(ctx, folder);
+  RecoverSiteFolder(ctx, folder);
   if (!FileExists(folder + "site.ini")) throw std::runtime_error("No site.ini file found");
   IniFile site_ini(folder + "site.ini");
   std::vector<std::string> sources;

@@ -18,9 +18,11 @@ void CheckProcId(const std::string& proc_id, const std::string& where);
 std::string ReadProcId(const IniFile& site_ini);
 
 // Finishes (or rolls back) an import's commit that was stopped in `folder`,
-// under the folder's lock, and says so once in the error log; nothing to do
-// otherwise. Every opening of a site does this before it reads.
-void FinishInterruptedImport(AppContext& ctx, const std::string& folder);
+// under the folder's lock, and says so once in the error log; then sweeps
+// what writers killed before this program started left there. Every
+// opening of a site does this before it reads. Throws when the import
+// cannot be finished now: the site would read part old, part new.
+void RecoverSiteFolder(AppContext& ctx, const std::string& folder);
 
 // Throws "No site.ini file found" when the folder has none, and for a
 // ProcID that is no plain file name.

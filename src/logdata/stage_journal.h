@@ -32,9 +32,12 @@ size_t ApplyStageJournal(const std::string& folder, const StageJournal& journal,
                          const std::function<void()>& after_rename = {});
 
 // What an interrupted commit in `folder` left, finished (or, when its
-// journal cannot be read whole, rolled back by removing the stage), the
-// stage taken away. The caller holds the folder's lock. Returns the sentence
-// that tells the user; nothing when no journal was there.
+// journal's text is damaged, rolled back by removing the stage), the stage
+// taken away. The caller holds the folder's lock. Returns the sentence that
+// tells the user; nothing when no journal was there. Throws, keeping the
+// journal and the stage, when the journal cannot be read or a step of
+// finishing it fails (a rename on a full disk): the site is then part old,
+// part new until a later call finishes it.
 std::optional<std::string> FinishInterruptedCommit(const std::string& folder);
 
 // True when `folder` holds the journal of an interrupted commit.

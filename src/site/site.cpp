@@ -1,5 +1,7 @@
 #include "site/site.h"
 
+#include <cerrno>
+#include <cstring>
 #include <stdexcept>
 
 #include "core/files.h"
@@ -12,7 +14,7 @@ namespace sm {
 namespace {
 
 void MakeSubfolder(const std::string& folder) {
-  if (!CreateDirectoryOneLevel(folder)) throw std::runtime_error("Cannot create folder " + folder);
+  if (!CreateDirectoryOneLevel(folder)) throw std::runtime_error("Cannot create folder " + folder + ": " + std::strerror(errno));
 }
 
 }  // namespace
@@ -33,7 +35,7 @@ std::unique_ptr<TSite> TSite::Create(AppContext& ctx, const std::string& site_fo
   site->folder = site_folder;
   while (site->folder.size() > 1 && site->folder.back() == '/') site->folder.pop_back();
   const std::string base = site->folder + "/";
-  FinishInterruptedImport(ctx, base);
+  RecoverSiteFolder(ctx, base);
   if (!FileExists(base + "site.ini")) throw std::runtime_error("No site.ini file found");
 
   site->site_ini = IniFile(base + "site.ini");

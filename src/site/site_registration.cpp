@@ -2,6 +2,8 @@
 
 #include <dirent.h>
 
+#include <cerrno>
+#include <cstring>
 #include <algorithm>
 #include <stdexcept>
 
@@ -52,7 +54,7 @@ std::string RegisterSite(AppContext& ctx, const std::string& site_folder) {
 std::string CreateSite(AppContext& ctx, const std::string& parent, const std::string& name) {
   if (!IsUsableSiteName(name)) throw std::invalid_argument("\"" + name + "\" cannot be the name of a site");
   const std::string folder = JoinPath(AbsoluteFolder(parent), name);
-  if (!CreateDirectories(folder)) throw std::runtime_error("Cannot create the folder " + folder);
+  if (!CreateDirectories(folder)) throw std::runtime_error("Cannot create the folder " + folder + ": " + std::strerror(errno));
   IniFile site_ini(JoinPath(folder, "site.ini"));
   if (FileExists(site_ini.Path()) && !site_ini.Exists())
     throw std::runtime_error("Cannot read " + site_ini.Path());  // and so it is left as it is

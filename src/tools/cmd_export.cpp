@@ -9,6 +9,7 @@
 #include "logdata/site_log.h"
 #include "tools/arguments.h"
 #include "tools/command.h"
+#include "tools/damage_status.h"
 #include "tools/tool_context.h"
 
 namespace sm::tool {
@@ -67,14 +68,14 @@ int Run(const std::vector<std::string>& args) {
   options.decimal_separator = ctx.formats.FileFormats().decimal_separator;
   if (auto out = a.Value("out")) {
     ExportDataToPath(*mgr, options, *out);
-    return 0;
+    return StatusAfterReading(*mgr);
   }
   ExportData(*mgr, options, [](std::string_view piece) {
     if (std::fwrite(piece.data(), 1, piece.size(), stdout) != piece.size())
       throw std::runtime_error("cannot write to standard output");
   });
   if (std::fflush(stdout) != 0) throw std::runtime_error("cannot write to standard output");
-  return 0;
+  return StatusAfterReading(*mgr);
 }
 
 }  // namespace
@@ -85,7 +86,8 @@ Command ExportCommand() {
           "One line per row from --from 00:00 up to the midnight after --to, every S seconds (900): DATE,TIME,\n"
           "the SITE column when asked for, then the value of each series (all, or those of --series, in catalogue\n"
           "order), empty where the row has none. Dates and times in the locale's short date and long time\n"
-          "(yyyy-mm-dd and hh:mm:ss under the C locale). To standard output without --out.",
+          "(yyyy-mm-dd and hh:mm:ss under the C locale). To standard output without --out. Exits with 1\n"
+          "after writing what it could when a data file is damaged, naming the file.",
           Run};
 }
 

@@ -9,6 +9,7 @@
 #include "tools/airspace_arguments.h"
 #include "tools/arguments.h"
 #include "tools/command.h"
+#include "tools/damage_status.h"
 #include "tools/tool_context.h"
 
 namespace sm::tool {
@@ -31,11 +32,11 @@ int Run(const std::vector<std::string>& args) {
   std::vector<std::string> lines = SaveDataLines(airspace, a.Flag("batches"));
   if (auto out = a.Value("out")) {
     WriteLinesAtomically(*out, lines);
-    return 0;
+    return StatusAfterReading(*site->log_mgr);
   }
   for (const std::string& line : lines) text += EscapeControls(line) + "\r\n";
   std::fwrite(text.data(), 1, text.size(), stdout);
-  return 0;
+  return StatusAfterReading(*site->log_mgr);
 }
 
 }  // namespace
@@ -45,7 +46,8 @@ Command ReportCommand() {
           "Opens the site as the program does, computes the report of the airspace named (by name or\n"
           "code; the first one by default) and writes it in the Save Data layout: the header row, one\n"
           "line per view and, with --batches, one line per stored batch, latest first.\n"
-          "--list prints the airspaces as name,code.",
+          "--list prints the airspaces as name,code. Exits with 1 after writing the table when a data\n"
+          "file is damaged, naming the file.",
           Run};
 }
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include <sys/stat.h>
+#include <utime.h>
 
 #include "core/files.h"
 #include "core/startup.h"
@@ -178,6 +179,58 @@ TEST_F(StartupTest, UnreadableOrUnwritableSettingsAreSaidOnceAndNeverLost) {
       EXPECT_TRUE(DirectoryExists(env.registry_path));
     }
   }
+}
+
+// Bytes that are no text (binary data, UTF-16) would be rewritten as text
+// and lost: such a file is unreadable, kept byte for byte. Text in an 8-bit
+// encoding is still text.
+TEST_F(StartupTest, ASettingsFileThatIsNoTextIsKeptByteForByte) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool text;
+  } cases[] = {
+      {"a NUL byte", std::string("[Settings]\r\nDiag=dword:1\0\r\n", 26), false},
+      {"UTF-16", std::string("\xff\xfe[\0S\0]\0\r\0\n\0", 12), false},
+      {"binary", "\x89PNG\r\n\x1a\n\x01\x02\xfe\xff", false},
+      {"Latin-1 text", "[Settings]\r\nSiteName=sz:M\xfchle\r\n", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::FakeUiHost host;
+    const Environment env = Env();
+    dir.Write("config/registry.ini", c.bytes);
+    AppContext ctx(host, clock, env);
+    StartProgramState(ctx, FixedFormats());
+    ShutdownProgramState(ctx);
+    if (c.text) {
+      EXPECT_TRUE(host.messages.empty());
+      continue;
+    }
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_NE(host.messages[0].find(env.registry_path), std::string::npos) << host.messages[0];
+    EXPECT_EQ(test::Slurp(env.registry_path), c.bytes);
+  }
+}
+
+// What writers killed in an earlier run left beside the settings and in the
+// Main Logging Directory goes at the next start.
+TEST_F(StartupTest, LeftoversOfKilledWritersGoAtStart) {
+  const Environment env = Env();
+  const std::string main_dir = dir / "share/stallminder/Data";
+  const std::string leftovers[] = {
+      dir.Write("config/.registry.ini.Ab3xYz.smtmp", "a 180 KB copy, once"),
+      dir.Write("share/stallminder/Data/.smt.dat.Qw9rTy.smtmp", "half a template"),
+      dir.Write("share/stallminder/Data/.Demo1.making/site.ini", "half a site"),
+  };
+  for (const std::string& path : {leftovers[0], leftovers[1], main_dir + "/.Demo1.making"}) {
+    struct utimbuf long_ago {1000000000, 1000000000};
+    ASSERT_EQ(utime(path.c_str(), &long_ago), 0) << path;
+  }
+  AppContext ctx(ui, clock, env);
+  StartProgramState(ctx, FixedFormats(), ProgramRole::Tool);  // which writes nothing itself
+  for (const std::string& path : leftovers) EXPECT_FALSE(PathExists(path)) << path;
+  EXPECT_FALSE(PathExists(main_dir + "/.Demo1.making"));
 }
 
 TEST_F(StartupTest, TheSettingsFileIsReadOnceForTheWholeStart) {

@@ -1,10 +1,14 @@
 // smtool demo as a user runs it: the same options give the same files, a
 // site already there is kept unless --force, and a template of the user's
 // own is never overwritten.
+#include <chrono>
 #include <filesystem>
+#include <thread>
 #include <map>
+#include <optional>
 
 #include "core/files.h"
+#include "core/folder_lock.h"
 #include "support/run_tool.h"
 #include "support/temp_dir.h"
 
@@ -88,6 +92,36 @@ TEST_F(SmtoolDemoTest, KeepsASiteUnlessForcedAndNeverATemplateOfTheUsers) {
   EXPECT_EQ(Demo({main, "--end", "2025-13-01"}).exit_code, 1);
   EXPECT_EQ(Demo({main, "--site", "../x"}).exit_code, 1);
   EXPECT_EQ(Demo({}).exit_code, 2);
+}
+
+// --force replaces a site like any other writer of it: not while an import
+// or a download holds the site.
+TEST_F(SmtoolDemoTest, ForceWaitsForTheWriterThatHoldsTheSite) {
+  const std::string main = home / "main";
+  ASSERT_EQ(Demo({main, "--days", "2", "--site", "Farm"}).exit_code, 0);
+  const auto before = Files(main + "/Farm");
+  ToolResult forced;
+  std::optional<FolderLock> importing(std::in_place, main + "/Farm");
+  std::thread demo([&] { forced = Demo({main, "--days", "3", "--site", "Farm", "--force"}); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(Files(main + "/Farm"), before);  // the import's site, untouched
+  importing.reset();
+  demo.join();
+  ASSERT_EQ(forced.exit_code, 0) << forced.err;
+  EXPECT_EQ(ListFiles(main + "/Farm", "*.smd").size(), 4u) << "three days and the closing midnight";
+  EXPECT_FALSE(PathExists(main + "/.Farm.making"));
+}
+
+// A run that fails halfway (here the template cannot be written; on a full
+// disk, any file) takes its half-made site away and leaves no site.
+TEST_F(SmtoolDemoTest, AFailedRunLeavesNoHalfMadeSite) {
+  const std::string main = home / "main";
+  ASSERT_TRUE(CreateDirectories(main + "/smt.dat/in the way"));
+  ToolResult failed = Demo({main, "--days", "1", "--site", "Farm"});
+  EXPECT_EQ(failed.exit_code, 1);
+  EXPECT_NE(failed.err.find("smt.dat"), std::string::npos) << failed.err;
+  EXPECT_FALSE(PathExists(main + "/.Farm.making"));
+  EXPECT_FALSE(PathExists(main + "/Farm"));
 }
 
 }  // namespace

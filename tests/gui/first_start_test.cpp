@@ -40,6 +40,17 @@ TEST(FirstStart, ScreenshotsOfAnEmptyHomeShowTheWelcomePageWithoutWaiting) {
   EXPECT_EQ(r.err.find("Unable to open"), std::string::npos) << r.err;
 }
 
+// With no display named and no platform either, screenshots choose the
+// offscreen one themselves.
+TEST(FirstStart, ScreenshotsNeedNoDisplay) {
+  TempDir home;
+  auto env = PrivateHomeEnvironment(home.path());
+  env.insert(env.end(), {"QT_QPA_PLATFORM=", "DISPLAY=", "WAYLAND_DISPLAY="});
+  auto r = RunProgram(STALLMINDER_PATH, {"--screenshot", home / "shots"}, env);
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.out, home / "shots/welcome.png" + "\n");
+}
+
 TEST(FirstStart, HelpAndVersionNeedNoDisplay) {
   TempDir home;
   // A platform that cannot start here: the answer must come before Qt does.

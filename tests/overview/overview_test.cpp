@@ -75,7 +75,7 @@ TEST_F(OverviewTest, ListsCellsOutsideTheBandSilentSeriesStaleAndUnreadableSites
       "Farm|House|high|Hot|20.0|9.00-11.00",
       "Old||stale||2026-12-02 23:45|",
       "Bare||unreadable||missing site files|",
-      "Damaged||unreadable||Cannot create folder " + damaged + "/mdldata/|",
+      "Damaged||unreadable||Cannot create folder " + damaged + "/mdldata/: File exists|",
   };
   EXPECT_EQ(Lines(), expected);
 

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <utime.h>
+
 #include <filesystem>
 #include <iterator>
 #include <map>
 
+#include "core/folder_lock.h"
 #include "logdata/csv_import.h"
 #include "logdata/data_file.h"
 #include "logdata/stage_journal.h"
@@ -128,16 +131,33 @@ std::multimap<int64_t, double> SiteRecords(const std::string& folder) {
   return records;
 }
 
-// A commit stopped after k renames (a crash between them) is finished by
-// the next opening of the site: every hour of every day there once, the
-// newer import's values winning, and the user told once.
-TEST_F(SiteTest, AnInterruptedImportIsFinishedByTheNextOpening) {
-  // Days 2 to 5 at 50 + hour, over a site of days 1 and 2 at 20-22.
+// Days 2 to 5 at 50 + hour, over a site of days 1 and 2 at 20-22 (MakeSite).
+std::string LaterImportCsv() {
   std::string csv = "DATE,TIME,T1,Water\r\n";
   for (int day = 2; day <= 5; ++day)
     for (int h = 0; h < 24; ++h)
       csv += "2026-03-0" + std::to_string(day) + "," + (h < 10 ? "0" : "") + std::to_string(h) + ":00," +
              std::to_string(50 + h) + ",1\r\n";
+  return csv;
+}
+
+// The site holds exactly what MakeSite and then LaterImportCsv give: every
+// hour of every day there once, the newer import's values winning.
+void ExpectLaterImportWhole(const std::string& folder) {
+  const std::multimap<int64_t, double> records = SiteRecords(folder);
+  ASSERT_EQ(records.size(), 5u * 24);
+  const int64_t march1 = 1772323200;  // 2026-03-01 00:00 UTC
+  for (int day = 0; day < 5; ++day)
+    for (int h = 0; h < 24; ++h) {
+      auto [first, last] = records.equal_range(march1 + day * 86400 + h * 3600);
+      ASSERT_EQ(std::distance(first, last), 1) << day << " " << h;
+      EXPECT_EQ(first->second, day == 0 ? 20 + h % 3 : 50 + h);
+    }
+}
+
+// A commit stopped after k renames (a crash between them) is finished by
+// the next opening of the site, and the user told once.
+TEST_F(SiteTest, AnInterruptedImportIsFinishedByTheNextOpening) {
   for (int k : {1, 3, 4}) {
     SCOPED_TRACE(k);
     const std::string name = "k" + std::to_string(k);
@@ -147,7 +167,7 @@ TEST_F(SiteTest, AnInterruptedImportIsFinishedByTheNextOpening) {
     options.after_commit_rename = [&] {
       if (++renamed == k) throw std::runtime_error("stopped");
     };
-    EXPECT_THROW(ImportCsvFile(home.Write(name + "b.csv", csv), folder, options), std::runtime_error);
+    EXPECT_THROW(ImportCsvFile(home.Write(name + "b.csv", LaterImportCsv()), folder, options), std::runtime_error);
     ASSERT_TRUE(HasInterruptedCommit(folder));
 
     ui.messages.clear();
@@ -157,20 +177,81 @@ TEST_F(SiteTest, AnInterruptedImportIsFinishedByTheNextOpening) {
                                   (4 - k == 1 ? " day file moved" : " day files moved"));
     EXPECT_FALSE(PathExists(folder + "/.import-stage"));
     EXPECT_EQ(site->LastRecord(), EncodeDateTime(2026, 3, 5, 23, 0, 0));
-
-    const std::multimap<int64_t, double> records = SiteRecords(folder);
-    ASSERT_EQ(records.size(), 5u * 24);
-    const int64_t march1 = 1772323200;  // 2026-03-01 00:00 UTC
-    for (int day = 0; day < 5; ++day)
-      for (int h = 0; h < 24; ++h) {
-        auto [first, last] = records.equal_range(march1 + day * 86400 + h * 3600);
-        ASSERT_EQ(std::distance(first, last), 1) << day << " " << h;
-        EXPECT_EQ(first->second, day == 0 ? 20 + h % 3 : 50 + h);
-      }
+    ExpectLaterImportWhole(folder);
     site.reset();
     TSite::Create(ctx, folder);
     EXPECT_EQ(ui.messages.size(), 1u);  // said once
   }
+}
+
+// A rename that fails while an interrupted commit is finished (a full disk,
+// an I/O error) is no damaged journal: the stage still holds day files the
+// site lacks, so it stays with its journal, the opening fails saying so,
+// and a later opening finishes the import.
+TEST_F(SiteTest, AFailureWhileFinishingAnImportKeepsItsStageForTheNextOpening) {
+  const std::string folder = MakeSite("f");
+  CsvImportOptions options;
+  options.after_commit_rename = [] { throw std::runtime_error("stopped"); };
+  EXPECT_THROW(ImportCsvFile(home.Write("fb.csv", LaterImportCsv()), folder, options), std::runtime_error);
+
+  // Something in the way of the third rename left to do.
+  std::vector<std::string> staged;
+  for (const std::string& line : ReadLines(folder + "/.import-stage/commit.journal"))
+    if (line.rfind("M ", 0) == 0 && FileExists(folder + "/.import-stage/" + line.substr(2)))
+      staged.push_back(line.substr(2));
+  ASSERT_EQ(staged.size(), 3u);
+  const std::string blocker = folder + "/" + staged[2];
+  home.Write("sites/f/" + staged[2] + "/in the way", "x");
+
+  ui.messages.clear();
+  try {
+    TSite::Create(ctx, folder);
+    ADD_FAILURE() << "opened a half-finished import";
+  } catch (const std::runtime_error& e) {
+    const std::string said = e.what();
+    EXPECT_EQ(said.find("An interrupted import into f could not be finished (Cannot write " + blocker + ": "), 0u)
+        << said;
+    EXPECT_NE(said.find("the next opening of the site finishes it"), std::string::npos) << said;
+  }
+  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_TRUE(HasInterruptedCommit(folder));
+  EXPECT_TRUE(FileExists(folder + "/.import-stage/" + staged[2]));
+
+  RemoveFolderTree(blocker);
+  auto site = TSite::Create(ctx, folder);
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0], "An interrupted import into f was finished: 1 day file moved");
+  EXPECT_FALSE(PathExists(folder + "/.import-stage"));
+  ExpectLaterImportWhole(folder);
+}
+
+// What writers killed before this program started left in a site (a batch
+// file's and the download state's temporaries, a stage that never got its
+// journal) goes at the next opening; nothing goes while a writer holds the
+// site, nor what a writer of now may still be writing.
+TEST_F(SiteTest, OpeningSweepsWhatKilledWritersLeftUnlessTheSiteIsBusy) {
+  const std::string folder = MakeSite("s");
+  const std::string batch_leftover = home.Write("sites/s/batches/.H1-1.bch.Ab3xYz.smtmp", "half a batch");
+  const std::string state_leftover = home.Write("sites/s/.smdownload.ini.Qw9rTy.smtmp", "half a state");
+  const std::string young = home.Write("sites/s/.smuser.ini.Zx8cVb.smtmp", "being written");
+  home.Write("sites/s/.import-stage/Ps-2026-03-09-0000.smd", "staged, never committed");
+  for (const std::string& path : {batch_leftover, state_leftover, folder + "/.import-stage"}) {
+    struct utimbuf long_ago {1000000000, 1000000000};
+    ASSERT_EQ(utime(path.c_str(), &long_ago), 0) << path;
+  }
+  const auto before = SiteRecords(folder);
+  {
+    FolderLock writer(folder);
+    TSite::Create(ctx, folder);
+    EXPECT_TRUE(FileExists(batch_leftover));
+    EXPECT_TRUE(PathExists(folder + "/.import-stage"));
+  }
+  TSite::Create(ctx, folder);
+  EXPECT_FALSE(PathExists(batch_leftover));
+  EXPECT_FALSE(PathExists(state_leftover));
+  EXPECT_FALSE(PathExists(folder + "/.import-stage"));
+  EXPECT_TRUE(FileExists(young));
+  EXPECT_EQ(SiteRecords(folder), before);
 }
 
 // A journal that cannot be read whole was never acted on: the stage goes

@@ -28,6 +28,18 @@ class SmtoolDamagedInputTest : public ::testing::Test {
                std::to_string(value + d) + "\r\n";
     return csv;
   }
+  // Each text imported into `site` is refused, the message naming the file.
+  struct Refused {
+    std::string text, message;
+  };
+  void ExpectRefused(const std::vector<Refused>& cases, const std::string& site) {
+    for (const Refused& c : cases) {
+      const std::string bad = home.Write("bad.csv", c.text);
+      auto run = Run({"import-csv", bad, site});
+      EXPECT_EQ(run.exit_code, 1);
+      EXPECT_EQ(run.err, "smtool: " + bad + c.message + "\n");
+    }
+  }
   test::TempDir home;
 };
 
@@ -58,23 +70,62 @@ TEST_F(SmtoolDamagedInputTest, ControlCharactersFromFilesReachTheTerminalEscaped
 TEST_F(SmtoolDamagedInputTest, ImportRefusesNonFiniteNumbersAndControlBytesNamingFileAndLine) {
   const std::string csv = home.Write("in.csv", Csv("T", 1, 1));
   EXPECT_EQ(Run({"import-csv", csv, home / "S", "--utc-offset", "nan"}).exit_code, 2);
-  struct Case {
-    std::string text, message;
-  } cases[] = {
+  ExpectRefused({
       {std::string("DATE,TIME,T\r\n2026-01-01,00:15,1\r\n2026-01-01\0,00:30,2\r\n", 48),
        ":3: control character \\x00 in the line"},
       {"DATE,TIME,T\r\n2026-01-01,00:15,nan\r\n", ":2: bad number \"nan\" in column \"T\""},
       {"DATE,TIME,T\r\n2026-01-01,00:15,1e308\r\n", ":2: bad number \"1e308\" in column \"T\""},
       {"DATE,TIME,T\r\n\r\n1850-01-01,00:15,1\r\n", ":3: record time out of range"},
       {"DATE,TIME,T,t\r\n2026-01-01,00:15,1,2\r\n", ":1: columns T and t are the same series"},
-  };
-  for (const Case& c : cases) {
-    const std::string bad = home.Write("bad.csv", c.text);
-    auto run = Run({"import-csv", bad, home / "S"});
-    EXPECT_EQ(run.exit_code, 1);
-    EXPECT_EQ(run.err, "smtool: " + bad + c.message + "\n");
-  }
+  }, home / "S");
   EXPECT_FALSE(FileExists(home / "S/S.ste"));
+}
+
+// Headers far past any logger's are refused at once, and long ones that
+// are not are checked in linear time (a duplicate found by hashing).
+TEST_F(SmtoolDamagedInputTest, HeadersOfVeryManyColumnsAreAnsweredAtOnce) {
+  auto columns = [](size_t n, const std::string& last) {
+    std::string header = "DATE,TIME", line = "2026-01-01,00:15";
+    for (size_t k = 0; k + 1 < n; ++k) header += ",C" + std::to_string(k), line += ",1";
+    return header + "," + last + "\r\n" + line + ",1\r\n";
+  };
+  ExpectRefused({
+      {columns(100000, "X"), ":1: the header has 100002 columns; at most 65536 are read"},
+      {"DATE,TIME," + std::string(size_t{1} << 20, 'L') + "\r\n",
+       ":1: the header line is 1048586 bytes long; at most 1048576 are read"},
+      {columns(60000, "C0"), ":1: series \"C0\" appears twice"},
+      {columns(60000, "c0"), ":1: columns C0 and c0 are the same series"},
+  }, home / "W");
+  EXPECT_FALSE(FileExists(home / "W/W.ste"));
+}
+
+// A damaged day file costs its rows; export and report write what they
+// can, name the file and exit 1 so that a script can tell.
+TEST_F(SmtoolDamagedInputTest, ExportAndReportOfADamagedDayExitOneNamingTheFile) {
+  ImportCsvFile(home.Write("in.csv", Csv("T", 4, 10)), home / "Farm", CsvImportOptions{});
+  home.Write("Farm/site.ini", "[Site]\r\nProcID=Farm\r\nReportCols=Temp\r\n[Airspaces]\r\n1=House(H1)\r\n"
+                              "[Report Columns]\r\nTemp=@AVE(T)[1,C,,,,TModel]\r\n");
+  const std::vector<std::string> days = ListFiles(home / "Farm", "Farm-*.smd");
+  ASSERT_EQ(days.size(), 4u);
+  const std::string damaged = home / "Farm" + "/" + days[1];
+  std::string bytes = test::Slurp(damaged);
+  bytes[bytes.size() / 2] ^= 0x5a;
+  home.Write("Farm/" + days[1], bytes);
+
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"export", home / "Farm", "--from", "2026-01-01", "--to", "2026-01-04"},
+        std::vector<std::string>{"report", home / "Farm"}}) {
+    SCOPED_TRACE(args[0]);
+    auto run = Run(args);
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_NE(run.err.find("smtool: " + damaged + ": damaged"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("smtool: the output lacks what 1 damaged file holds (" + damaged), std::string::npos)
+        << run.err;
+    EXPECT_FALSE(run.out.empty());  // what could be read is written
+  }
+  // Days that do not touch the damaged file export as always.
+  auto good = Run({"export", home / "Farm", "--from", "2026-01-04", "--to", "2026-01-04"});
+  EXPECT_EQ(good.exit_code, 0) << good.err;
 }
 
 TEST_F(SmtoolDamagedInputTest, TwoImportsAtOnceKeepEachOthersData) {
