@@ -9,6 +9,7 @@
 #include <QResizeEvent>
 #include <QRubberBand>
 #include <algorithm>
+#include <utility>
 #include <cmath>
 
 #include "plot/chart_pane.h"
@@ -367,17 +368,14 @@ void ChartFrame::Remember() {
   if (HasView()) history_.Push(TakeZoomState(*graph_));
 }
 
-void ChartFrame::StepBack() {
-  if (!HasView()) return;
-  const std::optional<ZoomState> state = history_.Back(TakeZoomState(*graph_));
-  if (!state) return;
-  ApplyZoomState(*graph_, *state);
-  SyncPanes();
-}
+void ChartFrame::StepBack() { StepThroughHistory(false); }
 
-void ChartFrame::StepForward() {
+void ChartFrame::StepForward() { StepThroughHistory(true); }
+
+void ChartFrame::StepThroughHistory(bool forward) {
   if (!HasView()) return;
-  const std::optional<ZoomState> state = history_.Forward(TakeZoomState(*graph_));
+  ZoomState now = TakeZoomState(*graph_);
+  const std::optional<ZoomState> state = forward ? history_.Forward(std::move(now)) : history_.Back(std::move(now));
   if (!state) return;
   ApplyZoomState(*graph_, *state);
   SyncPanes();

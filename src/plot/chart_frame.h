@@ -157,6 +157,9 @@ class ChartFrame : public QWidget, private CrossHairCanvas {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // Back or forward through the zoom history, the present kept for the
+  // other way.
+  void StepThroughHistory(bool forward);
   // CrossHairCanvas.
   bool InPlotArea(const TMyChart& pane, int x, int y) const override;
   void DrawLines(TMyChart& pane, int x, int y) override;
