@@ -15,6 +15,7 @@
 #include <functional>
 
 #include "app/main_window.h"
+#include "app/overview_page.h"
 #include "app/qt_ui_host.h"
 #include "bench_home.h"
 #include "bench_sites.h"
