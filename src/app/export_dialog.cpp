@@ -70,12 +70,35 @@ FrmExport::FrmExport(AppContext& ctx, QWidget* parent) : QDialog(parent), ctx_(c
   connect(buttSelectAll, &QPushButton::clicked, this, [this] { TickAll(true); });
   connect(buttSelectNone, &QPushButton::clicked, this, [this] { TickAll(false); });
   connect(buttExport, &QPushButton::clicked, this, [this] { buttExportClick(); });
-  connect(buttDone, &QPushButton::clicked, this, &QDialog::reject);
+  connect(buttDone, &QPushButton::clicked, this, [this] { Done(); });
+  task_ = std::make_unique<BackgroundTask>();
+  connect(task_.get(), &BackgroundTask::Progress, ProgressBar1, &QProgressBar::setValue);
   resize(560, 420);
+}
+
+FrmExport::~FrmExport() = default;  // the task cancels and waits
+
+void FrmExport::Done() {
+  if (!task_->Running()) {
+    QDialog::reject();
+    return;
+  }
+  close_when_done_ = true;
+  StatusBar1->showMessage("Finishing the export...");
+}
+
+void FrmExport::reject() {
+  if (!task_->Running()) {
+    QDialog::reject();
+    return;
+  }
+  close_when_done_ = true;
+  task_->Cancel();
 }
 
 void FrmExport::Prepare(TSite& site) {
   site_ = &site;
+  close_when_done_ = false;
   std::string parent = site.folder.substr(0, site.folder.find_last_of('/') + 1);
   edDir->setText(QString::fromStdString(parent + "Export"));
   edFile->setText(QString::fromStdString(FileNameOf(site.folder) + ".CSV"));
@@ -113,39 +136,56 @@ bool FrmExport::buttExportClick() {
     ctx_.ui.ShowMessage(refusal, MessageKind::Warning, kButtonOk);
     return false;
   }
-  BusyScope busy(ctx_.ui);
+  if (task_->Running()) return false;
+  ExportOptions o;
   try {
     long long interval;
     if (!TryParseInt(Trim(edIntv->text().toStdString()), interval) || interval > 1000000000)
       throw std::runtime_error("'" + edIntv->text().toStdString() + "' is not a valid integer value");
-    ExportOptions o;
     o.start_date = FromQDate(dtpStart->date());
     o.end_date = FromQDate(dtpEnd->date());
     o.interval = static_cast<int>(interval);
-    for (int i = 0; i < lbSeries->count(); ++i) o.ticked.push_back(lbSeries->item(i)->checkState() == Qt::Checked);
-    if (cbxSiteField->isChecked()) o.site_column = FileNameOf(site_->folder);
-    o.date_formats = ctx_.formats.LocaleFormats();
-    o.decimal_separator = ctx_.formats.FileFormats().decimal_separator;
-    const std::string folder = WithTrailingSlash(edDir->text().toStdString());
-    StatusBar1->showMessage("Exporting...");
-    StatusBar1->repaint();  // the export holds the event loop
-    ExportDataToFile(*site_->log_mgr, o, folder, edFile->text().toStdString(), [this](int percent) {
-      // The export holds the event loop: the bar is painted by hand.
-      if (percent == ProgressBar1->value()) return;
-      ProgressBar1->setValue(percent);
-      ProgressBar1->repaint();
-    });
-    ProgressBar1->setValue(0);
-    const std::string done = "Exported to " + folder + edFile->text().toStdString();
-    StatusBar1->showMessage(QString::fromStdString(done));
-    ctx_.ui.ShowStatus(done);
-    return true;
   } catch (const std::exception& e) {
-    ProgressBar1->setValue(0);
     StatusBar1->showMessage(QString("Not exported: ") + e.what());
     ctx_.ui.ShowMessage(e.what(), MessageKind::Error, kButtonOk);
     return false;
   }
+  for (int i = 0; i < lbSeries->count(); ++i) o.ticked.push_back(lbSeries->item(i)->checkState() == Qt::Checked);
+  if (cbxSiteField->isChecked()) o.site_column = FileNameOf(site_->folder);
+  o.date_formats = ctx_.formats.LocaleFormats();
+  o.decimal_separator = ctx_.formats.FileFormats().decimal_separator;
+  const std::string folder = WithTrailingSlash(edDir->text().toStdString());
+  const std::string file = edFile->text().toStdString();
+  StatusBar1->showMessage("Exporting...");
+  buttExport->setEnabled(false);
+  // The window keeps the site open and reads nothing of its data files
+  // while this modal dialog is up: the log manager is the export's alone.
+  TLogMgr& mgr = *site_->log_mgr;
+  task_->Start(
+      [&mgr, o, folder, file](const BackgroundTask::Control& control) {
+        ExportDataToFile(mgr, o, folder, file, [&control](int percent) {
+          if (control.cancelled()) throw std::runtime_error("the export was stopped");
+          control.progress(percent);
+        });
+      },
+      [this, path = folder + file](std::exception_ptr failure) { ExportEnded(failure, path); });
+  return true;
+}
+
+void FrmExport::ExportEnded(std::exception_ptr failure, const std::string& path) {
+  buttExport->setEnabled(true);
+  ProgressBar1->setValue(0);
+  const bool stopped = task_->CancelRequested();
+  try {
+    if (failure) std::rethrow_exception(failure);
+    const std::string done = "Exported to " + path;
+    StatusBar1->showMessage(QString::fromStdString(done));
+    ctx_.ui.ShowStatus(done);
+  } catch (const std::exception& e) {
+    StatusBar1->showMessage(QString("Not exported: ") + e.what());
+    if (!stopped) ctx_.ui.ShowMessage(e.what(), MessageKind::Error, kButtonOk);
+  }
+  if (close_when_done_) QDialog::reject();
 }
 
 void FrmExport::hideEvent(QHideEvent* event) {

@@ -1,9 +1,13 @@
 // "Stallminder - Export Data": ticks the site's catalogued series, a date
-// range, an interval and a file, and writes the export.
+// range, an interval and a file, and writes the export. The writing runs
+// beside the window with its progress shown; closing the dialog (Escape)
+// stops it with the last file kept, Done waits for it and then closes.
 #pragma once
 
 #include <QDialog>
+#include <memory>
 
+#include "app/background_task.h"
 #include "core/app_context.h"
 
 class QCheckBox;
@@ -24,9 +28,13 @@ class FrmExport : public QDialog {
   FrmExport(AppContext& ctx, QWidget* parent);
   // FormShow: the site's defaults; then shown modally.
   void Prepare(TSite& site);
-  // buttExportClick: the export with the busy cursor and progress; failures
-  // are shown and the dialog stays open. True when the file was written.
+  ~FrmExport() override;
+  // buttExportClick: checks the choices and starts the export; a choice that
+  // cannot be taken is shown and nothing starts. True when it started.
   bool buttExportClick();
+  bool Exporting() const { return task_->Running(); }
+  // Stops a running export (the last file stays) and closes once it has.
+  void reject() override;
 
   QListWidget* lbSeries;
   QPushButton* buttSelectAll;
@@ -48,8 +56,13 @@ class FrmExport : public QDialog {
 
  private:
   void TickAll(bool ticked);
+  void ExportEnded(std::exception_ptr failure, const std::string& path);
+  // Done: closes now, or once the running export has ended.
+  void Done();
   AppContext& ctx_;
   TSite* site_ = nullptr;
+  bool close_when_done_ = false;
+  std::unique_ptr<BackgroundTask> task_;  // last: cancelled and waited for first
 };
 
 }  // namespace sm

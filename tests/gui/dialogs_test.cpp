@@ -2,6 +2,8 @@
 // leave on disk, in the grid model and in the messages shown.
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QLabel>
@@ -308,7 +310,8 @@ TEST(Dialogs, ExportDataWritesTheTickedSeriesAndStaysOpenOnErrors) {
     dlg.dtpEnd->setDate(QDate(2026, 6, 20));
     dlg.cbxSiteField->setChecked(true);
     dlg.buttExport->click();
-    dlg.buttDone->click();
+    EXPECT_TRUE(dlg.Exporting()) << "the export runs beside the window";
+    dlg.buttDone->click();  // closes once the file is written
   });
   w.ExportDataCommand();
 
@@ -335,6 +338,29 @@ TEST(Dialogs, ExportDataWritesTheTickedSeriesAndStaysOpenOnErrors) {
 }
 
 
+// Closed while it writes, an export stops and the last file stays.
+TEST(Dialogs, ClosingTheExportDialogStopsTheExportAndKeepsTheLastFile) {
+  WindowFixture f;
+  MainWindow& w = f.window();
+  FrmExport& dlg = w.export_dialog();
+  const std::string path = f.main_dir + "Export/" + FileNameOf(f.site_dir) + ".CSV";
+  CreateDirectories(f.main_dir + "Export");
+  WriteFileAtomically(path, "the last export\r\n");
+  bool started = false;
+  WhenDialogOpens([&] {
+    dlg.buttSelectAll->click();
+    dlg.edIntv->setText("60");
+    started = dlg.buttExportClick();
+    dlg.reject();
+    EXPECT_TRUE(dlg.isVisible()) << "open until the export has stopped";
+  });
+  w.ExportDataCommand();
+  EXPECT_TRUE(started);
+  EXPECT_FALSE(dlg.Exporting());
+  EXPECT_FALSE(dlg.isVisible());
+  EXPECT_EQ(ReadFileBytes(path), "the last export\r\n");
+}
+
 // Nothing ticked: the export is refused in the dialog and the last file stays.
 TEST(Dialogs, ExportDataRefusesAnExportWithoutSeriesAndSaysWhatItDid) {
   WindowFixture f;
@@ -356,8 +382,9 @@ TEST(Dialogs, ExportDataRefusesAnExportWithoutSeriesAndSaysWhatItDid) {
     dlg.dtpStart->setDate(QDate(2026, 6, 20));
     dlg.dtpEnd->setDate(QDate(2026, 6, 20));
     dlg.buttExport->click();
-    done = dlg.StatusBar1->currentMessage();
     progress_shown = dlg.ProgressBar1->isVisible();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dlg.Exporting(); }, 60000));
+    done = dlg.StatusBar1->currentMessage();
     dlg.buttDone->click();
   });
   w.ExportDataCommand();
