@@ -124,14 +124,7 @@ void OverviewPage::Compute() {
     return;
   }
   sites_total_ = prepared->SiteCount();
-  for (const std::string& name : prepared->SiteNames()) {
-    auto* group = new QTreeWidgetItem(tree_, {QString::fromStdString(name)});
-    QFont bold = group->font(0);
-    bold.setBold(true);
-    group->setFont(0, bold);
-    group->setData(0, kRankRole, kFineRank);
-    site_items_.push_back(group);
-  }
+  for (const std::string& name : prepared->SiteNames()) AddSiteItem(name);
   finished_ = false;
   state_->setText(QString("Working out the overview: 0 of %1 sites").arg(sites_total_));
   progress_->setRange(0, static_cast<int>(sites_total_));
@@ -155,9 +148,17 @@ void OverviewPage::Compute() {
 QTreeWidgetItem* OverviewPage::SiteItem(const std::string& site) {
   for (QTreeWidgetItem* group : site_items_)
     if (group->text(0).toStdString() == site) return group;
-  site_items_.push_back(new QTreeWidgetItem(tree_, {QString::fromStdString(site)}));
-  site_items_.back()->setData(0, kRankRole, kFineRank);
-  return site_items_.back();
+  return AddSiteItem(site);
+}
+
+QTreeWidgetItem* OverviewPage::AddSiteItem(const std::string& site) {
+  auto* group = new QTreeWidgetItem(tree_, {QString::fromStdString(site)});
+  QFont bold = group->font(0);
+  bold.setBold(true);
+  group->setFont(0, bold);
+  group->setData(0, kRankRole, kFineRank);
+  site_items_.push_back(group);
+  return group;
 }
 
 void OverviewPage::Add(int run, const std::vector<Finding>& found) {

@@ -49,7 +49,9 @@ class OverviewPage : public QWidget {
   void Add(int run, const std::vector<Finding>& found);
   void Progress(int run, size_t done, size_t total);
   void Done(int run, bool completed, const std::string& failure, const std::vector<std::string>& notes);
+  // The site's group, made when the site was not listed.
   QTreeWidgetItem* SiteItem(const std::string& site);
+  QTreeWidgetItem* AddSiteItem(const std::string& site);
   // The worst sites first, those that are fine last; registry order within.
   void OrderSites();
 

@@ -338,14 +338,20 @@ TEST(Dialogs, ExportDataWritesTheTickedSeriesAndStaysOpenOnErrors) {
 }
 
 
+// The export file of the demonstration site, holding an earlier export.
+std::string LastExport(WindowFixture& f) {
+  const std::string path = f.main_dir + "Export/" + FileNameOf(f.site_dir) + ".CSV";
+  CreateDirectories(f.main_dir + "Export");
+  WriteFileAtomically(path, "the last export\r\n");
+  return path;
+}
+
 // Closed while it writes, an export stops and the last file stays.
 TEST(Dialogs, ClosingTheExportDialogStopsTheExportAndKeepsTheLastFile) {
   WindowFixture f;
   MainWindow& w = f.window();
   FrmExport& dlg = w.export_dialog();
-  const std::string path = f.main_dir + "Export/" + FileNameOf(f.site_dir) + ".CSV";
-  CreateDirectories(f.main_dir + "Export");
-  WriteFileAtomically(path, "the last export\r\n");
+  const std::string path = LastExport(f);
   bool started = false;
   WhenDialogOpens([&] {
     dlg.buttSelectAll->click();
@@ -366,9 +372,7 @@ TEST(Dialogs, ExportDataRefusesAnExportWithoutSeriesAndSaysWhatItDid) {
   WindowFixture f;
   MainWindow& w = f.window();
   FrmExport& dlg = w.export_dialog();
-  const std::string path = f.main_dir + "Export/" + FileNameOf(f.site_dir) + ".CSV";
-  CreateDirectories(f.main_dir + "Export");
-  WriteFileAtomically(path, "the last export\r\n");
+  const std::string path = LastExport(f);
   QString refused, done;
   bool progress_shown = false;
   std::string after_refusal;
