@@ -20,7 +20,6 @@ class NullUi : public UiHost {
     return {};
   }
   bool ShowCheckMessage(const std::string&, const std::string&, bool c) override { return c; }
-  void ProcessMessages() override {}
   bool StartProgram(const std::string&, const std::vector<std::string>&) override { return false; }
 };
 

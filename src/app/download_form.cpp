@@ -1,6 +1,8 @@
 #include "app/download_form.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QThread>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -10,11 +12,23 @@
 #include <QVBoxLayout>
 #include <exception>
 
+#include "app/background_task.h"
+
 namespace sm {
 namespace {
 
 constexpr int kSpotSize = 10;
 constexpr int kSpotStep = 20;
+
+std::string ReasonOf(std::exception_ptr error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+    return "unknown error";
+  }
+}
 
 }  // namespace
 
@@ -116,28 +130,50 @@ bool TDownloadForm::Execute(const std::function<std::string()>& run, const std::
   lblHTTP->clear();
   StatusPanel2->clear();
   lblSpots->Reset();
-  // The run starts once the window shows; it lets window messages run while
-  // it waits, so Cancel and the timers work.
+  // The run starts once the window shows, on a thread of its own; its end
+  // comes back here through a queued call.
+  BackgroundTask task;
+  std::string failure;
+  running_ = true;
   QTimer::singleShot(0, this, [&] {
-    std::string failure;
-    try {
-      failure = run();
-    } catch (const std::exception& e) {
-      failure = e.what();
-    } catch (...) {
-      failure = "unknown error";
-    }
-    StopTimers();
-    if (failure.empty() && !offer_.empty() && !cancelled_)
-      ShowOffer();
-    else if (failure.empty())
-      accept();
-    else
-      ShowFailure(failure);
+    task.Start([&](const BackgroundTask::Control&) { failure = run(); },
+               [&](std::exception_ptr error) {
+                 if (error) failure = ReasonOf(error);
+                 RunEnded(failure);
+               });
   });
   exec();
+  // Only a window closed from outside ends before the run; the run is then
+  // cancelled and waited for, as it uses what the caller owns.
+  if (task.Running() && cancel_) cancel_();
   cancel_ = nullptr;
   return !failed_;
+}
+
+void TDownloadForm::RunEnded(const std::string& failure) {
+  running_ = false;
+  StopTimers();
+  if (failure.empty() && !offer_.empty() && !cancelled_)
+    ShowOffer();
+  else if (failure.empty())
+    accept();
+  else
+    ShowFailure(failure);
+}
+
+// Escape and the window's close button are Cancel while the run goes on:
+// the window goes once the run has unwound, never before.
+void TDownloadForm::reject() {
+  if (running_)
+    CancelBtnClick();
+  else
+    QDialog::reject();
+}
+
+void TDownloadForm::closeEvent(QCloseEvent* event) {
+  if (!running_) return QDialog::closeEvent(event);
+  event->ignore();
+  CancelBtnClick();
 }
 
 // The reason stays in the window until the user has read it.
@@ -171,39 +207,62 @@ void TDownloadForm::CancelBtnClick() {
   // The window goes once the run has unwound.
 }
 
-void TDownloadForm::ShowMessage(const std::string& text) { SiteLbl->setText(QString::fromStdString(text)); }
-
-void TDownloadForm::ShowStatus(const std::string& text) {
-  StatusPanel0->setText(QString::fromStdString(text));
-  StatusBar1->repaint();
+template <typename F>
+void TDownloadForm::OnWindowThread(F show) {
+  if (QThread::currentThread() == thread())
+    show();
+  else
+    QMetaObject::invokeMethod(this, std::move(show), Qt::QueuedConnection);
 }
 
-void TDownloadForm::ShowHttpStatus(const std::string& text) { lblHTTP->setText(QString::fromStdString(text)); }
+void TDownloadForm::ShowMessage(const std::string& text) {
+  OnWindowThread([this, text] { SiteLbl->setText(QString::fromStdString(text)); });
+}
+
+void TDownloadForm::ShowStatus(const std::string& text) {
+  OnWindowThread([this, text] { StatusPanel0->setText(QString::fromStdString(text)); });
+}
+
+void TDownloadForm::ShowHttpStatus(const std::string& text) {
+  OnWindowThread([this, text] { lblHTTP->setText(QString::fromStdString(text)); });
+}
 
 void TDownloadForm::ShowTransfer(bool active) {
-  transferring_ = active;
-  ProgressBar1->setValue(0);
-  ProgressBar1->setVisible(active);
+  OnWindowThread([this, active] {
+    transferring_ = active;
+    ProgressBar1->setValue(0);
+    ProgressBar1->setVisible(active);
+  });
 }
 
 void TDownloadForm::ShowTransferSize(int64_t expected_bytes) {
-  ProgressBar1->setMaximum(static_cast<int>(std::clamp<int64_t>(expected_bytes, 0, 1 << 30)));
+  OnWindowThread([this, expected_bytes] {
+    ProgressBar1->setMaximum(static_cast<int>(std::clamp<int64_t>(expected_bytes, 0, 1 << 30)));
+  });
 }
 
 void TDownloadForm::ShowTransferred(int64_t bytes) {
-  ProgressBar1->setValue(static_cast<int>(std::min<int64_t>(bytes, ProgressBar1->maximum())));
+  OnWindowThread([this, bytes] {
+    ProgressBar1->setValue(static_cast<int>(std::min<int64_t>(bytes, ProgressBar1->maximum())));
+  });
 }
 
-void TDownloadForm::StartActivity() { Timer2.start(); }
+void TDownloadForm::StartActivity() {
+  OnWindowThread([this] { Timer2.start(); });
+}
 
 void TDownloadForm::StartElapsedTime() {
-  timer_start_.start();
-  Timer1.start();
+  OnWindowThread([this] {
+    timer_start_.start();
+    Timer1.start();
+  });
 }
 
 void TDownloadForm::StopTimers() {
-  Timer1.stop();
-  Timer2.stop();
+  OnWindowThread([this] {
+    Timer1.stop();
+    Timer2.stop();
+  });
 }
 
 // Minutes and seconds; whole hours are not shown.

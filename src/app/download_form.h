@@ -1,9 +1,10 @@
 // The download window "Stallminder Data Download": the current step, the
 // HTTP line (with download diagnostics), a status bar with the status text,
 // the transfer's progress bar and the elapsed time, a strip of squares that
-// shows activity, and Cancel. The run starts as soon as the window is shown
-// and the window closes itself when the run is over, unless it failed: then
-// it tells why and stays until the user closes it.
+// shows activity, and Cancel. The run starts on a thread of its own as soon
+// as the window is shown, so the window keeps painting and Cancel answers at
+// once; the window closes itself when the run is over, unless it failed:
+// then it tells why and stays until the user closes it.
 #pragma once
 
 #include <QDialog>
@@ -44,10 +45,12 @@ class TDownloadForm : public QDialog, public DownloadView {
   // `http_diagnostics`: the HTTP line shows (Diag bit 1).
   TDownloadForm(QWidget* parent, bool http_diagnostics);
 
-  // Shows the window modally and runs `run` once it is shown; `cancel` is
-  // what Cancel does. `run` answers why it failed (empty when it did not);
-  // what it throws counts as such a reason. A failed run's reason stays in
-  // the window, whose Cancel becomes Close. True when the run went well.
+  // Shows the window modally and runs `run` on a thread of its own once it
+  // is shown; `cancel` is what Cancel (or Escape) does, on the window's
+  // thread. `run` answers why it failed (empty when it did not); what it
+  // throws counts as such a reason. The window stays until the run has
+  // ended. A failed run's reason stays in the window, whose Cancel becomes
+  // Close. True when the run went well.
   bool Execute(const std::function<std::string()>& run, const std::function<void()>& cancel);
 
   // After a run that goes well the window stays, `line` its last line,
@@ -55,7 +58,8 @@ class TDownloadForm : public QDialog, public DownloadView {
   void OfferOverview(const std::string& line) { offer_ = line; }
   bool overview_taken() const { return overview_taken_; }
 
-  // DownloadView.
+  // DownloadView: from any thread; a call from the run's thread is queued to
+  // the window's.
   void ShowMessage(const std::string& text) override;
   void ShowStatus(const std::string& text) override;
   void ShowHttpStatus(const std::string& text) override;
@@ -78,7 +82,14 @@ class TDownloadForm : public QDialog, public DownloadView {
   QLabel* StatusPanel2 = nullptr;
   QTimer Timer1, Timer2;
 
+ protected:
+  void reject() override;
+  void closeEvent(QCloseEvent* event) override;
+
  private:
+  template <typename F>
+  void OnWindowThread(F show);
+  void RunEnded(const std::string& failure);
   void CancelBtnClick();
   void ShowElapsed();
   void ShowFailure(const std::string& reason);
@@ -87,6 +98,7 @@ class TDownloadForm : public QDialog, public DownloadView {
   std::function<void()> cancel_;
   QElapsedTimer timer_start_;
   bool transferring_ = false;
+  bool running_ = false;
   bool cancelled_ = false;
   bool failed_ = false;
   std::string offer_;

@@ -19,12 +19,12 @@ namespace {
 
 constexpr const char* kOverviewOffer = "Open the overview to see what needs attention";
 
-// The dial-up manager's states go to the download window while it shows.
+// The dial-up manager's states go to the download window during the run.
 class DialUpStatusRoute {
  public:
-  DialUpStatusRoute(TMNRas& ras, TDownloadRun& run, const TDownloadForm& form) : ras_(ras) {
-    ras_.OnStateChange = [&run, &form](int, int state) {
-      if (form.isVisible()) run.ShowProgress(std::nullopt, TMNRas::StateText(state), LogMode::Status);
+  DialUpStatusRoute(TMNRas& ras, TDownloadRun& run) : ras_(ras) {
+    ras_.OnStateChange = [&run](int, int state) {
+      run.ShowProgress(std::nullopt, TMNRas::StateText(state), LogMode::Status);
     };
   }
   ~DialUpStatusRoute() { ras_.OnStateChange = nullptr; }
@@ -90,7 +90,7 @@ void MainWindow::DownloadData1Click() {
       TDownloadForm form(this, (ctx_.startup.diag & 1) != 0);
       DownloadServices& services = *ctx_.download;
       TDownloadRun run(ctx_, *ctx_.http, log, form, RegisteredSites(), *services.secure, services.ras.get());
-      DialUpStatusRoute route(*services.ras, run, form);
+      DialUpStatusRoute route(*services.ras, run);
       // Whoever follows several sites sees next what needs attention.
       if (reg_sites_.size() > 1 && ctx_.ui.Attended()) form.OfferOverview(kOverviewOffer);
       form.Execute([&] { return RunOutcome(run); }, [&] { run.Cancel(); });

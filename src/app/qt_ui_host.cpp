@@ -128,10 +128,6 @@ bool QtUiHost::ShowCheckMessage(const std::string& text, const std::string& chec
   return check->isChecked();
 }
 
-void QtUiHost::ProcessMessages() {
-  if (OnWindowThread()) QCoreApplication::processEvents();
-}
-
 bool QtUiHost::StartProgram(const std::string& program, const std::vector<std::string>& arguments) {
   QStringList args;
   for (const std::string& a : arguments) args << QString::fromStdString(a);

@@ -32,7 +32,6 @@ class QtUiHost : public UiHost {
   std::optional<std::string> InputBox(const std::string& caption, const std::string& prompt,
                                       const std::string& value) override;
   bool ShowCheckMessage(const std::string& text, const std::string& check_caption, bool checked) override;
-  void ProcessMessages() override;
   bool StartProgram(const std::string& program, const std::vector<std::string>& arguments) override;
 
  private:

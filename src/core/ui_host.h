@@ -40,8 +40,6 @@ class UiHost {
                                               const std::string& value) = 0;
   // A message with a check box; answers the box's final state.
   virtual bool ShowCheckMessage(const std::string& text, const std::string& check_caption, bool checked) = 0;
-  // Lets pending window messages run during long waits.
-  virtual void ProcessMessages() = 0;
   // Starts an outside program, not waited for; false when it cannot start.
   virtual bool StartProgram(const std::string& program, const std::vector<std::string>& arguments) = 0;
 

@@ -23,6 +23,7 @@ DownloadLog::~DownloadLog() {
 
 void DownloadLog::Write(const std::string& line) {
   const std::string text = TimeToStr(ctx_.clock.Now(), ctx_.formats.FileFormats()) + line + "\r\n";
+  const std::lock_guard<std::mutex> lock(write_);
   // Flushed line by line: the log is read while a run goes on, and a run
   // that ends badly must leave what it did.
   if (std::fwrite(text.data(), 1, text.size(), file_) != text.size() || std::fflush(file_) != 0)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdio>
+#include <mutex>
 #include <string>
 
 #include "core/app_context.h"
@@ -35,6 +36,7 @@ class DownloadLog {
   AppContext& ctx_;
   std::string path_;
   std::FILE* file_ = nullptr;
+  std::mutex write_;  // Cancel writes from the window's thread while the run writes from its own
 };
 
 }  // namespace sm

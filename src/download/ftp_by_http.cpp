@@ -32,11 +32,11 @@ bool MayPass(int status) { return status == 0 || status == 408 || status / 100 =
 
 }  // namespace
 
-// Turns libcurl's callbacks into the client's events, lets window messages
-// run while a request waits, and breaks the request off once cancelled.
+// Turns libcurl's callbacks into the client's events and breaks the request
+// off once cancelled (from any thread: the window's Cancel button).
 class TFtpByHttp::Events : public CurlGet::Listener {
  public:
-  Events(UiHost& ui, const bool& cancelled) : ui_(ui), cancelled_(cancelled) {}
+  explicit Events(const std::atomic<bool>& cancelled) : cancelled_(cancelled) {}
 
   TransferObserver none;  // ignores everything
   TransferObserver* observer = &none;
@@ -50,7 +50,6 @@ class TFtpByHttp::Events : public CurlGet::Listener {
   }
 
   bool OnProgress(int64_t expected, int64_t received) override {
-    ui_.ProcessMessages();
     if (!work_begun_ && (expected > 0 || received > 0)) {
       work_begun_ = true;
       observer->OnWorkBegin(expected);
@@ -61,11 +60,10 @@ class TFtpByHttp::Events : public CurlGet::Listener {
     }
     return !cancelled_;
   }
-  // Waits while letting window messages run; Cancel ends the wait.
+  // Waits in short steps, so Cancel ends the wait.
   void Pause(std::chrono::milliseconds length) {
     const auto end = std::chrono::steady_clock::now() + length;
     while (!cancelled_ && std::chrono::steady_clock::now() < end) {
-      ui_.ProcessMessages();
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
   }
@@ -75,14 +73,13 @@ class TFtpByHttp::Events : public CurlGet::Listener {
   void OnDisconnected() override { observer->OnDisconnected(); }
 
  private:
-  UiHost& ui_;
-  const bool& cancelled_;
+  const std::atomic<bool>& cancelled_;
   bool work_begun_ = false;
   int64_t received_ = -1;
 };
 
-TFtpByHttp::TFtpByHttp(UiHost& ui, const Clock& clock)
-    : clock_(clock), events_(std::make_unique<Events>(ui, cancelled_)),
+TFtpByHttp::TFtpByHttp(const Clock& clock)
+    : clock_(clock), events_(std::make_unique<Events>(cancelled_)),
       curl_(std::make_unique<CurlGet>(*events_)) {}
 
 // The handle goes first: it still reports closing connections.
@@ -213,6 +210,7 @@ void TFtpByHttp::Attempt(int64_t time_limit_ms) {
   events_->BeginAttempt();
   CurlGet::Result result = curl_->Get(url_, settings_, time_limit_ms);
   events_->EndAttempt();
+  last_timed_out_ = result.completed ? result.status == 408 : result.timed_out;
   if (result.completed) {
     ++statistics_.AnswerCount;
     last_status_ = static_cast<int>(result.status);

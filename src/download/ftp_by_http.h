@@ -5,6 +5,7 @@
 // events, cancellation, transfer statistics and the directory listing.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -13,7 +14,6 @@
 #include <string_view>
 
 #include "core/clock.h"
-#include "core/ui_host.h"
 #include "download/html_dir.h"
 #include "download/http_settings.h"
 #include "download/transfer_observer.h"
@@ -45,9 +45,9 @@ struct TransferStatistics {
 
 class TFtpByHttp {
  public:
-  // `ui` lets window messages run while the client waits; `clock` dates
-  // listing entries that show no date.
-  TFtpByHttp(UiHost& ui, const Clock& clock);
+  // `clock` dates listing entries that show no date. The client runs on one
+  // thread; only SetCancelled may come from another.
+  explicit TFtpByHttp(const Clock& clock);
   ~TFtpByHttp();
   TFtpByHttp(const TFtpByHttp&) = delete;
   TFtpByHttp& operator=(const TFtpByHttp&) = delete;
@@ -93,6 +93,8 @@ class TFtpByHttp {
   // Why the last fetch failed, briefly: "404 Not Found", "timed out after
   // 20 s", or what the connection said.
   const std::string& FailureReason() const { return failure_reason_; }
+  // Whether the last fetch failed by waiting out its time (or a 408).
+  bool LastFetchTimedOut() const { return last_timed_out_; }
   const TransferStatistics& Statistics() const { return statistics_; }
   const THTMLDir& Listing() const { return listing_; }
 
@@ -121,8 +123,9 @@ class TFtpByHttp {
   std::unique_ptr<CurlGet> curl_;
   std::string server_, host_, current_dir_ = "/", url_;
   std::string buffer_;
-  bool cancelled_ = false;
+  std::atomic<bool> cancelled_{false};
   int last_status_ = 0;
+  bool last_timed_out_ = false;
   std::string last_error_, failure_reason_;
   TransferStatistics statistics_;
   THTMLDir listing_;

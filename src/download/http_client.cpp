@@ -5,7 +5,7 @@
 namespace sm {
 
 std::shared_ptr<TFtpByHttp> CreateHttpClient(AppContext& ctx) {
-  auto http = std::make_shared<TFtpByHttp>(ctx.ui, ctx.clock);
+  auto http = std::make_shared<TFtpByHttp>(ctx.clock);
   ApplyHttpSettings(ctx, *http);
   return http;
 }

@@ -86,7 +86,6 @@ int TMNRas::IndexOf(const std::string& name) const {
 void TMNRas::WaitWhile(const std::function<bool()>& waiting, TDateTime deadline, int entry) {
   int last_state = Entries[static_cast<size_t>(entry)].State;
   while (!cancelled_ && clock_.Now() < deadline && waiting()) {
-    ui_.ProcessMessages();
     if (PollIntervalMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(PollIntervalMs));
     RefreshConnections();
     const int state = Entries[static_cast<size_t>(entry)].State;

@@ -5,6 +5,7 @@
 // the run.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <string>
 #include <vector>
@@ -24,8 +25,8 @@ struct TRasEntry {
 
 class TMNRas : public DialUpConnection {
  public:
-  // `ui` lets window messages run while it waits and asks before closing
-  // a connection it did not dial; `clock` measures the waits.
+  // `ui` asks before closing a connection it did not dial; `clock` measures
+  // the waits. Waits run on the caller's thread; Cancel may come from another.
   TMNRas(DialUpService& service, UiHost& ui, const Clock& clock);
 
   // Every state seen of the entry being dialled or hung up.
@@ -64,7 +65,7 @@ class TMNRas : public DialUpConnection {
   UiHost& ui_;
   const Clock& clock_;
   std::vector<DialUpEntry> entries_;
-  bool cancelled_ = false;
+  std::atomic<bool> cancelled_{false};  // set from the window's thread
 };
 
 // The entry name (RasService, else the first entry) and whether to dial

@@ -25,7 +25,6 @@ class NoteUiHost : public UiHost {
     return std::nullopt;
   }
   bool ShowCheckMessage(const std::string& text, const std::string&, bool checked) override;
-  void ProcessMessages() override {}
   bool StartProgram(const std::string&, const std::vector<std::string>&) override { return false; }
   bool Attended() const override { return false; }
 

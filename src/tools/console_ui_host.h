@@ -18,7 +18,6 @@ class ConsoleUiHost : public UiHost {
   std::optional<std::string> InputBox(const std::string& caption, const std::string& prompt,
                                       const std::string& value) override;
   bool ShowCheckMessage(const std::string& text, const std::string&, bool checked) override;
-  void ProcessMessages() override {}
   bool StartProgram(const std::string& program, const std::vector<std::string>& arguments) override;
 };
 

@@ -10,7 +10,6 @@
 #include "download/ftp_by_http.h"
 #include "download/http_status.h"
 #include "loopback_server.h"
-#include "support/fake_ui_host.h"
 #include "support/temp_dir.h"
 
 namespace sm {
@@ -141,9 +140,8 @@ class FtpByHttpTest : public ::testing::Test {
 
   test::LoopbackServer server;  // declared first: outlives the client
   std::atomic<int> flaky_calls{0};
-  test::FakeUiHost ui;
   FixedClock clock{EncodeDateTime(2024, 3, 10, 12, 0, 0)};
-  TFtpByHttp http{ui, clock};
+  TFtpByHttp http{clock};
   RecordingObserver observer;
   test::TempDir dir;
   size_t seen_requests = 0;
@@ -191,7 +189,6 @@ TEST_F(FtpByHttpTest, GetFileWritesTheBodyAndCountsTheFetch) {
   EXPECT_EQ(observer.expected, 100000);
   EXPECT_EQ(observer.last_work, 100000);
   EXPECT_EQ(observer.work_begun, observer.work_ended);
-  EXPECT_GT(ui.process_messages_calls, 0);
 
   http.ResetStatistics();
   EXPECT_EQ(http.Statistics().GetCount, 0);
@@ -266,8 +263,6 @@ TEST_F(FtpByHttpTest, ReadTimeOutAndRetriesComeFromTheSettings) {
   EXPECT_EQ(observer.statuses, (std::vector<int>{0}));
   EXPECT_EQ(http.FailureReason(), "timed out after 1 s");
   EXPECT_FALSE(FileExists(dir / "never"));
-  // Window messages ran while the client waited.
-  EXPECT_GT(ui.process_messages_calls, 0);
 }
 
 TEST_F(FtpByHttpTest, CancelledBeforeAFetchMakesNoRequest) {
@@ -286,21 +281,14 @@ TEST_F(FtpByHttpTest, CancelledBeforeAFetchMakesNoRequest) {
   EXPECT_TRUE(FileExists(dir / "big"));
 }
 
-// Presses Cancel from inside the message loop, as the download window's
-// button does while a transfer waits.
-class CancellingUi : public test::FakeUiHost {
- public:
-  TFtpByHttp* http = nullptr;
-  void ProcessMessages() override {
-    FakeUiHost::ProcessMessages();
-    if (process_messages_calls == 3) http->SetCancelled(true);
-  }
-};
-
+// Cancel comes from another thread, as the download window's button does
+// while the run waits on its own thread.
 TEST_F(FtpByHttpTest, CancelBreaksOffAWaitingTransfer) {
-  CancellingUi cancelling_ui;
-  TFtpByHttp client(cancelling_ui, clock);
-  cancelling_ui.http = &client;
+  TFtpByHttp client(clock);
+  std::thread cancel_button([&client] {
+    std::this_thread::sleep_for(300ms);
+    client.SetCancelled(true);
+  });
   client.SetObserver(&observer);
   client.SetServer(server.Url());
   HttpSettings slow;
@@ -309,6 +297,7 @@ TEST_F(FtpByHttpTest, CancelBreaksOffAWaitingTransfer) {
   client.ApplySettings(slow);
   const auto started = std::chrono::steady_clock::now();
   EXPECT_THROW(client.GetFile("/stall", dir / "never"), EFtpCancelledError);
+  cancel_button.join();
   // The broken-off attempt counts as failed; no further attempt is made.
   EXPECT_EQ(observer.statuses, std::vector<int>{0});
   EXPECT_EQ(observer.events.back().rfind("attempt 0 0 ", 0), 0u);
@@ -389,7 +378,7 @@ TEST_F(FtpByHttpTest, ProxySettingsSendRequestsThroughTheProxy) {
   settings.WriteString("ProxyUser", "user");
   settings.WriteString("ProxyPwd", "pw");
   // A client of its own, gone before the proxy: it holds a connection to it.
-  TFtpByHttp client(ui, clock);
+  TFtpByHttp client(clock);
   client.SetServer(server.Url());
   client.ApplySettings(HttpSettings::Read(settings));
   client.GetFile("/grelm/data/a.smd", dir / "a.smd");

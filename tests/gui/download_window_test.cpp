@@ -11,7 +11,11 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
+#include <QThread>
 #include <QTimer>
+#include <atomic>
+#include <thread>
 #include <filesystem>
 
 #include "app/download_form.h"
@@ -29,6 +33,8 @@
 
 namespace sm {
 namespace {
+
+using namespace std::chrono_literals;
 
 std::vector<TRegSite*> Pointers(std::vector<ListedSite>& listed) {
   std::vector<TRegSite*> sites;
@@ -113,36 +119,49 @@ TEST(SelectDownloadSitesTest, TicksAreStoredOnOkAndNothingTickedStartsNothing) {
   EXPECT_TRUE(sites[static_cast<size_t>(demo)]->settings->ReadBool("Download", false));
 }
 
-TEST(DownloadFormTest, ShowsTheRunAndCancelReachesIt) {
+// The run goes on a thread of its own: what it shows reaches the window,
+// the window answers while the run waits, and Escape is Cancel, with the
+// window staying until the run has unwound.
+TEST(DownloadFormTest, ShowsTheRunFromItsThreadAndCancelReachesIt) {
   test::WindowFixture f;
   TDownloadForm form(&f.window(), false);
   EXPECT_EQ(form.windowTitle(), "Stallminder Data Download");
-  bool cancelled = false;
+  std::atomic<bool> cancelled{false};
   const auto run = [&] {
-        form.ShowMessage("Connecting to Demo1...");
-        form.ShowStatus("Data file 1 of 3");
-        form.ShowTransfer(true);
-        form.ShowTransferSize(1000);
-        form.ShowTransferred(400);
-        EXPECT_TRUE(form.isVisible());
-        EXPECT_EQ(form.SiteLbl->text(), "Connecting to Demo1...");
-        EXPECT_TRUE(form.SiteLbl->font().bold());
-        EXPECT_EQ(form.StatusPanel0->text(), "Data file 1 of 3");
-        EXPECT_FALSE(form.ProgressBar1->isHidden());
-        EXPECT_EQ(form.ProgressBar1->value(), 400);
-        EXPECT_TRUE(form.lblHTTP->isHidden());
-        form.StartActivity();
-        form.lblSpots->Advance(true);
-        EXPECT_EQ(form.lblSpots->SpotPos(), 10);
-        form.lblSpots->Advance(false);
-        EXPECT_EQ(form.lblSpots->SpotPos(), 30);
-        form.CancelBtn->click();
-        EXPECT_TRUE(cancelled);
-        form.ShowTransfer(false);
-        EXPECT_TRUE(form.ProgressBar1->isHidden());
+    EXPECT_NE(QThread::currentThread(), form.thread());
+    form.ShowMessage("Connecting to Demo1...");
+    form.ShowStatus("Data file 1 of 3");
+    form.ShowTransfer(true);
+    form.ShowTransferSize(1000);
+    form.ShowTransferred(400);
+    form.StartActivity();
+    // A transfer that waits until Cancel breaks it off.
+    for (int i = 0; i < 2000 && !cancelled; ++i) std::this_thread::sleep_for(5ms);
+    form.ShowTransfer(false);
     return std::string();  // a cancelled run ends quietly
   };
+  bool checked = false;
+  std::function<void()> check = [&] {
+    if (form.ProgressBar1->value() != 400) return QTimer::singleShot(5, check);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.SiteLbl->text(), "Connecting to Demo1...");
+    EXPECT_TRUE(form.SiteLbl->font().bold());
+    EXPECT_EQ(form.StatusPanel0->text(), "Data file 1 of 3");
+    EXPECT_FALSE(form.ProgressBar1->isHidden());
+    EXPECT_TRUE(form.lblHTTP->isHidden());
+    form.lblSpots->Advance(true);
+    EXPECT_EQ(form.lblSpots->SpotPos(), 10);
+    form.lblSpots->Advance(false);
+    EXPECT_EQ(form.lblSpots->SpotPos(), 30);
+    QTest::keyClick(&form, Qt::Key_Escape);
+    EXPECT_TRUE(cancelled);
+    EXPECT_TRUE(form.isVisible()) << "the window went before the run ended";
+    checked = true;
+  };
+  QTimer::singleShot(0, check);
   EXPECT_TRUE(form.Execute(run, [&] { cancelled = true; }));
+  EXPECT_TRUE(checked);
+  EXPECT_TRUE(form.ProgressBar1->isHidden());
   EXPECT_FALSE(form.isVisible());
 }
 

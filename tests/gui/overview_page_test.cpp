@@ -149,17 +149,16 @@ TEST(OverviewPageTest, TheDownloadWindowOffersTheOverviewAfterARun) {
   TDownloadForm form(&f.window(), false);
   form.OfferOverview("Open the overview to see what needs attention");
   std::string shown, close_text;
-  const auto run = [&] {
-    QTimer::singleShot(0, [&] {
-      shown = form.SiteLbl->text().toStdString();
-      close_text = form.CancelBtn->text().toStdString();
-      EXPECT_TRUE(form.isVisible());
-      EXPECT_TRUE(form.OverviewBtn->isVisible());
-      form.OverviewBtn->click();
-    });
-    return std::string();
+  // Once the run (on its own thread) has ended, the window offers the overview.
+  std::function<void()> take_offer = [&] {
+    if (!form.OverviewBtn->isVisible()) return QTimer::singleShot(5, take_offer);
+    shown = form.SiteLbl->text().toStdString();
+    close_text = form.CancelBtn->text().toStdString();
+    EXPECT_TRUE(form.isVisible());
+    form.OverviewBtn->click();
   };
-  EXPECT_TRUE(form.Execute(run, [] {}));
+  QTimer::singleShot(0, take_offer);
+  EXPECT_TRUE(form.Execute([] { return std::string(); }, [] {}));
   EXPECT_EQ(shown, "Open the overview to see what needs attention");
   EXPECT_EQ(close_text, "Close");
   EXPECT_TRUE(form.overview_taken());

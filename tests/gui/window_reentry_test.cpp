@@ -49,7 +49,6 @@ TEST(WindowReentry, ANewMainLoggingDirectoryReopensTheSiteOnItsTemplate) {
 TEST(WindowReentry, AnotherChoiceQueuedWhileASiteOpensWaitsForTheOpening) {
   WindowFixture f;
   MainWindow& w = f.window();
-  f.ui.run_events = [] { QApplication::processEvents(); };
   w.ShowOverview();
   ASSERT_FALSE(w.site());
   // A click on "All Sites" that arrives while Demo1 is being built.

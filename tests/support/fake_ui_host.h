@@ -24,7 +24,6 @@ class FakeUiHost : public UiHost {
   std::deque<std::optional<std::string>> input_answers;
   std::deque<bool> check_answers;
   bool programs_start = true;
-  int process_messages_calls = 0;
   int busy_depth = 0;
 
   void ShowStatus(const std::string& text) override;
@@ -34,13 +33,6 @@ class FakeUiHost : public UiHost {
   std::optional<std::string> InputBox(const std::string& caption, const std::string& prompt,
                                       const std::string& value) override;
   bool ShowCheckMessage(const std::string& text, const std::string& check_caption, bool checked) override;
-  // Set to run the window's pending events as the real host does (GUI
-  // tests): whatever a click queued then happens in the middle of the work.
-  std::function<void()> run_events;
-  void ProcessMessages() override {
-    ++process_messages_calls;
-    if (run_events) run_events();
-  }
   bool StartProgram(const std::string& program, const std::vector<std::string>& arguments) override;
 };
 
