@@ -1,16 +1,18 @@
 // A two-year site (730 days of data files) downloaded from a loopback
 // server into a fresh Main Logging Directory by the download run, against
 // curl fetching the same files one by one over one connection. Each runs in
-// a child process of its own, so its peak memory is its own. Prints both
-// times, their ratio and the peak memory.
-//   site_download_bench [ROUNDS]
+// a child process of its own, so its peak memory is its own. Prints the
+// medians, the pairs' ratios, the peak memory and the machine's load.
+//   site_download_bench [ROUNDS]   (alternating pairs, default 5)
 #include <httplib.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -110,7 +112,7 @@ void Prepare(const std::string& home, const std::string& host) {
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::string(argv[1]) == "--child") return DownloadChild(argv[2]);
-  const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+  const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
   const fs::path work = fs::temp_directory_path() / "sm-bench-download";
   const std::string farm = (work / "farm").string(), root = (work / "root").string();
   if (!sm::FileExists(farm + "/Demo1/site.ini")) {
@@ -144,27 +146,46 @@ int main(int argc, char** argv) {
               sm::ScrambleName(name) + "\"\noutput = \"" + curl_dir + "/" + name + "\"\n";
   sm::WriteFileAtomically((work / "curl.cfg").string(), config);
 
-  double ours = 1e9, curl = 1e9, again = 1e9;
+  // Alternating pairs (the order swaps each round), so a load that comes
+  // and goes weighs on both sides alike; medians, not the best.
+  std::vector<double> ours, curl, again, ratios;
   long our_peak = 0, curl_peak = 0;
-  for (int i = 0; i < rounds; ++i) {
+  const auto run_ours = [&] {
     const std::string home = (work / "home").string();
     Prepare(home, host);
     ChildResult r = RunChild({argv[0], "--child", home});
     if (r.status != 0) throw std::runtime_error("the download run failed");
     const size_t fetched = sm::ListFiles(home + "/main/Demo1", "*.smd").size();
     if (fetched != data.size()) throw std::runtime_error("the download run fetched " + std::to_string(fetched));
-    ours = std::min(ours, r.seconds);
+    ours.push_back(r.seconds);
     our_peak = std::max(our_peak, r.peak_kb);
     // A second run finds nothing new: the run's fixed cost.
-    again = std::min(again, RunChild({argv[0], "--child", home}).seconds);
-
+    again.push_back(RunChild({argv[0], "--child", home}).seconds);
+  };
+  const auto run_curl = [&] {
     fs::remove_all(curl_dir);
     fs::create_directories(curl_dir);
     ChildResult c = RunChild({"curl", "-s", "--noproxy", "*", "-K", (work / "curl.cfg").string()});
     if (c.status != 0) throw std::runtime_error("curl failed");
-    curl = std::min(curl, c.seconds);
+    curl.push_back(c.seconds);
     curl_peak = std::max(curl_peak, c.peak_kb);
+  };
+  for (int i = 0; i < rounds; ++i) {
+    if (i % 2 == 0) {
+      run_ours();
+      run_curl();
+    } else {
+      run_curl();
+      run_ours();
+    }
+    ratios.push_back(ours.back() / curl.back());
   }
+  double load[1] = {0};
+  ::getloadavg(load, 1);
+  const auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+  };
   server.stop();
   thread.join();
   // What deciphering alone costs: curl does none, the run must.
@@ -179,10 +200,12 @@ int main(int argc, char** argv) {
   const double decipher =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - decipher_start).count();
   std::printf("data files: %zu (plus site, additional and template files for the run)\n", data.size());
-  std::printf("download run: %.3f s (best of %d), peak memory %.1f MB\n", ours, rounds, our_peak / 1024.0);
-  std::printf("second run, nothing new: %.3f s\n", again);
+  std::printf("download run: %.3f s (median of %d), peak memory %.1f MB\n", median(ours), rounds, our_peak / 1024.0);
+  std::printf("second run, nothing new: %.3f s\n", median(again));
   std::printf("deciphering the data files alone: %.3f s (%.1f MB)\n", decipher, plain_bytes / 1e6);
-  std::printf("curl, data files only: %.3f s, peak memory %.1f MB\n", curl, curl_peak / 1024.0);
-  std::printf("ratio run/curl: %.2f\n", ours / curl);
+  std::printf("curl, data files only: %.3f s (median), peak memory %.1f MB\n", median(curl), curl_peak / 1024.0);
+  std::printf("ratio run/curl: median %.2f of %d alternating pairs (%.2f to %.2f)\n", median(ratios), rounds,
+              *std::min_element(ratios.begin(), ratios.end()), *std::max_element(ratios.begin(), ratios.end()));
+  std::printf("load average when it ended: %.2f\n", load[0]);
   return 0;
 }

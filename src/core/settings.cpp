@@ -36,6 +36,8 @@ const std::vector<SettingInfo>& SettingsTable() {
       {"MenuStyle", T::Integer, "0"},
       {"HTTPTimeOut", T::Integer, "20"},
       {"HTTPGetRetries", T::Integer, "5"},
+      {"DownloadSiteMinutes", T::Integer, "30"},
+      {"DownloadRunMinutes", T::Integer, "120"},
       {"ProxyServer", T::Text, ""},
       {"ProxyPort", T::Integer, "8080"},
       {"ProxyAuth", T::Flag, "false"},

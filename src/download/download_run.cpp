@@ -145,12 +145,21 @@ bool TDownloadRun::CheckSites() {
 }
 
 void TDownloadRun::DownloadSites() {
+  site_download_.Bounds = DownloadBounds::Read(ctx_.Section("Settings"));
+  site_download_.RunDeadline = std::chrono::steady_clock::now() + std::chrono::minutes(site_download_.Bounds.run_minutes);
   for (TRegSite* site : sites_) {
     if (CancelRequested) break;
     if (!site->Download) continue;
+    if (std::chrono::steady_clock::now() >= site_download_.RunDeadline) {
+      // Said, so the user knows which sites this run did not reach.
+      problems_.push_back(ProperCase(site->Name) + ": not tried, the run took " +
+                          std::to_string(site_download_.Bounds.run_minutes) + " minutes (DownloadRunMinutes)");
+      log_.Step("Not tried : " + ProperCase(site->Name));
+      continue;
+    }
     ShowProgress("Connecting to " + ProperCase(site->Name) + "...", std::nullopt, LogMode::Message);
     SelectServer(site->ServerSlot);
-    if (!site_download_.DownloadSite(*site) && LoadServerIndex(true)) {
+    if (!site_download_.DownloadSite(*site) && !site_download_.GivenUp() && LoadServerIndex(true)) {
       SelectServer(site->ServerSlot);
       site_download_.DownloadSite(*site);
     }

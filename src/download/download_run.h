@@ -8,6 +8,7 @@
 // download log.
 #pragma once
 
+#include <atomic>
 #include <optional>
 #include <string>
 #include <vector>
@@ -48,8 +49,8 @@ class TDownloadRun : public DownloadProgress, public TransferObserver {
   // which ends it with "Download cancelled". The update offer comes only
   // after a run that ended well and was not cancelled.
   void Run();
-  // The Cancel button: breaks off a transfer in progress; the run stops
-  // before the next site.
+  // The Cancel button, from any thread: breaks off a transfer in progress;
+  // the run stops before the next site.
   void Cancel();
   // True when a newer program was started and the window should close.
   bool UpdateStarted() const { return update_started_; }
@@ -75,7 +76,7 @@ class TDownloadRun : public DownloadProgress, public TransferObserver {
   std::vector<IndexedServer> ServerList;
   int DefaultServer = -1;
   bool IndexFetched = false;
-  bool CancelRequested = false;
+  std::atomic<bool> CancelRequested{false};  // set by Cancel from the window's thread
   TDateTime StartTime = 0;
   std::string ServerPath = "/";
 

@@ -86,6 +86,7 @@ class ListingReader {
     if (!newest_) return;  // the newest link was rejected; the date was its own
     entries[*newest_].Modified = pending_.modified;
     entries[*newest_].Size = pending_.size;
+    entries[*newest_].SizeStep = pending_.size_step;
     entries[*newest_].Dated = true;
   }
 

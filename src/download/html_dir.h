@@ -17,6 +17,7 @@ struct THTMLDirEntry {
   std::string Name;  // last segment of the link target, not URL-decoded
   bool IsDirectory = false;
   int64_t Size = 0;        // 0 when the listing shows none
+  int64_t SizeStep = 1;    // the listing's rounding of Size (see ListedStamp)
   TDateTime Modified = 0;  // today at 00:00 when the listing shows none
   bool Dated = false;      // the listing showed a date and time (and so a size)
 };

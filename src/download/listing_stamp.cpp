@@ -99,7 +99,8 @@ std::optional<TDateTime> ReadTime(Cursor& c) {
 
 // Signs, digits with at most one point, then "K" or "M": 12K is 12,000,
 // 1.5K is 1,500, and a point without a unit is ignored (12.5 is 125).
-int64_t ReadSize(Cursor& c, std::string_view text) {
+// `step` becomes what one in the last digit stands for.
+int64_t ReadSize(Cursor& c, std::string_view text, int64_t& step) {
   int64_t value = 0;
   auto grow = [&](int64_t factor, int64_t add) {
     value = value * factor + add;
@@ -122,8 +123,12 @@ int64_t ReadSize(Cursor& c, std::string_view text) {
     }
     c.Take(ch);
   }
+  step = 1;
   if (!digits) return 0;
-  for (int exponent = (c.Take('K') ? 3 : c.Take('M') ? 6 : 0) - decimals; exponent > 0; --exponent) grow(10, 0);
+  for (int exponent = (c.Take('K') ? 3 : c.Take('M') ? 6 : 0) - decimals; exponent > 0; --exponent) {
+    grow(10, 0);
+    step *= 10;
+  }
   return negative ? -value : value;
 }
 
@@ -137,7 +142,9 @@ std::optional<ListedStamp> ReadListedStamp(std::string_view text) {
   auto time = ReadTime(c);
   if (!time) return std::nullopt;
   c.SkipBlanks();
-  return ListedStamp{*date + *time, ReadSize(c, text)};
+  ListedStamp stamp{*date + *time};
+  stamp.size = ReadSize(c, text, stamp.size_step);
+  return stamp;
 }
 
 }  // namespace sm

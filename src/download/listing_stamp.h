@@ -14,6 +14,9 @@ namespace sm {
 struct ListedStamp {
   TDateTime modified = 0;
   int64_t size = 0;  // 0 when no size follows the time
+  // What one in the last digit shown stands for: 1 for "1234", 100 for
+  // "1.2K", 1000 for "12K"; a size within a step of it may be the one shown.
+  int64_t size_step = 1;
 };
 
 // Reads an upper-cased text from its start: blanks, a date, at least one

@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
+#include <optional>
 #include <cstdio>
 #include <filesystem>
 #include <stdexcept>
@@ -24,18 +26,52 @@ namespace {
 // Full access: bit 2 is the read permission.
 constexpr int kPublishedAccess = 3;
 
+namespace fs = std::filesystem;
+
+// The minute a listing shows for a file dated `date`.
+std::chrono::minutes ListedMinute(fs::file_time_type date) {
+  return std::chrono::floor<std::chrono::minutes>(date.time_since_epoch());
+}
+
+// The date to publish a file with: its source's, so publishing again
+// changes no listed date of an unchanged file. A changed file whose listing
+// would show the size and minute of the copy it replaces (the farm wrote it
+// twice within a minute) would look unchanged to a client that fetched the
+// first: it is dated a minute after that copy instead.
+std::optional<fs::file_time_type> PublishedDate(const std::string& source, const std::string& published,
+                                                 const std::string& bytes, const std::string& plain,
+                                                 const std::string& key) {
+  std::error_code ec;
+  const fs::file_time_type date = fs::last_write_time(source, ec);
+  if (ec) return std::nullopt;
+  const fs::file_time_type before = fs::last_write_time(published, ec);
+  if (ec || ListedMinute(before) < ListedMinute(date)) return date;
+  const auto size = fs::file_size(published, ec);
+  if (ec || size != bytes.size()) return date;
+  try {
+    if (TCrypt(key).DecryptChecked(ReadFileBytes(published)) == plain) return before;
+  } catch (const std::exception&) {
+    // Not ours to read: a later minute all the same.
+  }
+  return before + std::chrono::minutes(1);
+}
+
 class Publisher {
  public:
   Publisher(const PublishOptions& options, PublisherKeys& keys) : options_(options), keys_(keys) {}
 
-  // Enciphers `plain` into folder/ScrambleName(name), dated like `source`.
+  // Enciphers `plain` into folder/ScrambleName(name), dated like `source`
+  // (see PublishedDate).
   void Put(const std::string& folder, const std::string& name, const std::string& plain, const std::string& key,
            const std::string& source = {}) {
     CreateDirectories(folder);
     const std::string path = JoinPath(folder, ScrambleName(name));
     const std::string bytes = TCrypt(key).EncryptBytes(plain);
+    const std::optional<fs::file_time_type> date =
+        source.empty() ? std::nullopt : PublishedDate(source, path, bytes, plain, key);
     WriteFileAtomically(path, bytes);
-    if (!source.empty()) KeepDate(source, path);
+    std::error_code ec;
+    if (date) fs::last_write_time(path, *date, ec);
     ++result.files;
     result.bytes += static_cast<int64_t>(bytes.size());
   }
@@ -48,9 +84,14 @@ class Publisher {
     if (!FileExists(site_ini)) throw std::runtime_error(folder + " holds no site.ini");
     bool drawn = false;
     const std::string key = keys_.KeyFor(name, drawn);
+    const std::string site_dir = JoinPath(options_.root, ScrambleName(name));
+    // A new key for a site already served would leave every other user's
+    // access record holding the old one.
+    if (drawn && FileExists(JoinPath(site_dir, ScrambleName("acc.dat"))))
+      throw std::runtime_error("The keys file " + keys_.Path() + " holds no key for " + name + ", which is already published under " +
+                               options_.root + ": publish with the keys file it was published with");
     // The key is kept before any file is enciphered with it.
     if (drawn) keys_.Save();
-    const std::string site_dir = JoinPath(options_.root, ScrambleName(name));
     const std::string data_dir = JoinPath(site_dir, ScrambleName("data"));
 
     std::vector<AccessListRecord> records = drawn ? std::vector<AccessListRecord>{} : ReadPublishedAccessList(site_dir);
@@ -101,13 +142,6 @@ class Publisher {
     Put(data_dir, name, ReadFileBytes(source), key, source);
   }
 
-  // The listing shows the source's date, so publishing again changes no
-  // listed date of an unchanged file.
-  static void KeepDate(const std::string& source, const std::string& target) {
-    std::error_code ec;
-    std::filesystem::last_write_time(target, std::filesystem::last_write_time(source, ec), ec);
-  }
-
   // The records already published, when there are any.
   static std::vector<AccessListRecord> ReadPublishedAccessList(const std::string& site_dir) {
     const std::string path = JoinPath(site_dir, ScrambleName("acc.dat"));
@@ -128,8 +162,10 @@ class Publisher {
 
 PublishResult PublishSites(const std::vector<std::string>& site_folders, const PublishOptions& options) {
   PublisherKeys keys(options.keys_file.empty() ? DefaultKeysFile(options.root) : options.keys_file);
-  const std::string root = AbsoluteFolder(options.root) + "/";
-  if (AbsoluteFolder(keys.Path()).rfind(root, 0) == 0)
+  // Links resolved: a keys path through a link into the tree is in the tree.
+  const auto resolved = [](const std::string& path) { return fs::weakly_canonical(fs::absolute(path)).string(); };
+  const std::string root = WithTrailingSlash(resolved(options.root));
+  if (resolved(keys.Path()).rfind(root, 0) == 0)
     throw std::runtime_error("The keys file " + keys.Path() + " may not lie in the published tree");
   CreateDirectories(options.root);
   Publisher publisher(options, keys);

@@ -5,12 +5,15 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <future>
+#include <utility>
 #include <map>
 #include <vector>
 
 #include "core/comma_text.h"
 #include "core/files.h"
 #include "core/ini_file.h"
+#include "core/leftovers.h"
 #include "core/text.h"
 #include "download/access_list.h"
 #include "download/crypt.h"
@@ -18,6 +21,7 @@
 #include "download/name_scrambler.h"
 #include "download/reg_site_download.h"
 #include "download/remote_file.h"
+#include "logdata/site_leftovers.h"
 #include "site/safe_name.h"
 
 namespace sm {
@@ -47,7 +51,57 @@ std::optional<std::string> SiteDescriptionProblem(const std::string& plain) {
   return "not a site description";
 }
 
+// Whether a body of `bytes` may be the file a listing showed: the same
+// length, within what the listing's rounding hides.
+std::optional<std::string> BodyDisagrees(int64_t bytes, int64_t listed, int64_t step) {
+  if (listed <= 0 || std::llabs(bytes - listed) < std::max<int64_t>(step, 1)) return std::nullopt;
+  return "the server sent " + std::to_string(bytes) + " bytes where its listing shows " + std::to_string(listed) +
+         ": a stale copy, fetched again next time";
+}
+
+// Deciphers (the padding must check out) and checks; safe on any thread.
+Deciphered DecipherChecked(const TCrypt& crypt, std::string enciphered, const ContentCheck& check) {
+  Deciphered result;
+  try {
+    std::string plain = crypt.DecryptChecked(std::move(enciphered));
+    if (std::optional<std::string> refused = check ? check(plain) : std::nullopt)
+      result.reason = std::move(*refused);
+    else
+      result.plain = std::move(plain);
+  } catch (const CryptError&) {
+    result.reason = "does not decipher: wrong key?";
+  } catch (const std::exception& e) {
+    result.reason = e.what();
+  }
+  return result;
+}
+
 }  // namespace
+
+DownloadBounds DownloadBounds::Read(const TIniReg& settings) {
+  DownloadBounds bounds;
+  constexpr int kWeek = 7 * 24 * 60;
+  bounds.site_minutes = static_cast<int>(std::clamp<long long>(settings.ReadInteger("DownloadSiteMinutes", 30), 1, kWeek));
+  bounds.run_minutes = static_cast<int>(std::clamp<long long>(settings.ReadInteger("DownloadRunMinutes", 120), 1, kWeek));
+  return bounds;
+}
+
+bool TSiteDownload::GivenUp() {
+  if (!stop_reason_.empty()) return true;
+  const auto now = std::chrono::steady_clock::now();
+  if (time_outs_in_a_row_ >= kTimeOutsBeforeGivingUp)
+    stop_reason_ = "stopped after " + std::to_string(time_outs_in_a_row_) + " time-outs in a row";
+  else if (now >= site_deadline_)
+    stop_reason_ = "stopped after " + std::to_string(Bounds.site_minutes) + " minutes (DownloadSiteMinutes)";
+  else if (now >= RunDeadline)
+    stop_reason_ = "stopped: the run took " + std::to_string(Bounds.run_minutes) + " minutes (DownloadRunMinutes)";
+  else
+    return false;
+  stop_reason_ += "; the rest comes with the next run";
+  log_.Step("Stopped : " + stop_reason_);
+  Problem(stop_reason_);
+  return true;
+}
 
 std::string AccessMessage(int code) {
   static const char* const kMessages[] = {"",
@@ -108,6 +162,9 @@ bool TSiteDownload::DownloadSite(TRegSite& site) {
   crypts_.clear();
   problem_.clear();
   failed_files_ = 0;
+  time_outs_in_a_row_ = 0;
+  stop_reason_.clear();
+  site_deadline_ = std::chrono::steady_clock::now() + std::chrono::minutes(Bounds.site_minutes);
   site.Stage = 1;
   site.FilesDownloaded = 0;
   site.DataFilesDownloaded = 0;
@@ -139,7 +196,9 @@ bool TSiteDownload::DownloadSite(TRegSite& site) {
   }
   site.Stage = 4;
   progress_.ShowProgress(name + " : Checking for new data...", " ", LogMode::Message);
-  // What a killed run left behind goes before anything new is written.
+  // What a killed run (or any other writer) left behind goes before
+  // anything new is written.
+  SweepSiteLeftovers(site.Folder, ProgramStartTime());
   DataFileBatch::RemoveLeftovers(site.Folder);
   DownloadState state;
   try {
@@ -217,6 +276,7 @@ struct ListedDataFile {
   TRemoteFile file;
   FileStamp stamp;
   bool dated = false;
+  int64_t size_step = 1;
 };
 
 // Later than any clock that is merely a little off.
@@ -257,7 +317,10 @@ void TSiteDownload::GetNewData(TRegSite& site, DownloadState& state) {
       Fail(plain, "no date and time in its name");
       continue;
     }
-    files.push_back({{plain, entry.Name, entry.Size, *time}, StampOf(entry.Size, entry.Modified, entry.Dated), entry.Dated});
+    files.push_back({{plain, entry.Name, entry.Size, *time},
+                     StampOf(entry.Size, entry.Modified, entry.Dated),
+                     entry.Dated,
+                     entry.SizeStep});
   }
   std::stable_sort(files.begin(), files.end(),
                    [](const ListedDataFile& a, const ListedDataFile& b) { return a.file.Time < b.file.Time; });
@@ -302,16 +365,22 @@ void TSiteDownload::GetNewData(TRegSite& site, DownloadState& state) {
     state.Save(site.Folder);
     StoreMark(site, state);
   });
-  int k = 0;
-  for (const ListedDataFile* f : wanted) {
-    progress_.ShowProgress(std::nullopt, "Data file " + std::to_string(++k) + " of " + std::to_string(m),
-                           LogMode::Nothing);
+  // A fetched file is deciphered on another thread while the next one is
+  // fetched; it is written once the next fetch has ended.
+  struct InHand {
+    const ListedDataFile* file = nullptr;
+    std::future<Deciphered> deciphered;
+  };
+  InHand in_hand;
+  const auto place_in_hand = [&] {
+    if (!in_hand.file) return;
+    const ListedDataFile* f = std::exchange(in_hand.file, nullptr);
     const std::string key = ToLowerAscii(f->file.Name);
-    std::optional<std::string> plain = FetchFile(DataDir(site, ServerPath), f->file.Name, site.DataKey);
+    const std::optional<std::string> plain = Accept(f->file.Name, in_hand.deciphered.get());
     if (!plain) {
       // Pending: the next run fetches it again, alone.
       state.data[key] = {f->stamp, false};
-      continue;
+      return;
     }
     const std::string target = ExistingSpelling(JoinPath(site.Folder, f->file.Name));
     const auto size = static_cast<int64_t>(plain->size());
@@ -319,7 +388,33 @@ void TSiteDownload::GetNewData(TRegSite& site, DownloadState& state) {
       Placed(site, target, f->file.Name);
       state.data[key] = {f->stamp, true, size};
     });
+  };
+  const TCrypt& crypt = CryptFor(site.DataKey);
+  int k = 0;
+  try {
+    for (const ListedDataFile* f : wanted) {
+      if (GivenUp()) break;
+      progress_.ShowProgress(std::nullopt, "Data file " + std::to_string(++k) + " of " + std::to_string(m),
+                             LogMode::Nothing);
+      ExpectedFile expected;
+      expected.listed_size = f->file.Size;
+      expected.listed_step = f->size_step;
+      std::optional<std::string> enciphered = FetchEnciphered(DataDir(site, ServerPath), f->file.Name, expected);
+      place_in_hand();
+      if (!enciphered) {
+        state.data[ToLowerAscii(f->file.Name)] = {f->stamp, false};
+        continue;
+      }
+      in_hand.file = f;
+      in_hand.deciphered = std::async(std::launch::async, DecipherChecked, std::cref(crypt), std::move(*enciphered),
+                                      ContentCheck());
+    }
+  } catch (const EFtpCancelledError&) {
+    // What arrived before Cancel is kept.
+    place_in_hand();
+    throw;
   }
+  place_in_hand();
   batch.Commit();
   state.Save(site.Folder);
   StoreMark(site, state);
@@ -373,7 +468,8 @@ void TSiteDownload::UpdateSiteFiles(TRegSite& site, DownloadState& state) {
   const std::string data_dir = DataDir(site, ServerPath);
   if (pending("site.ini")) {
     progress_.ShowProgress(std::nullopt, "Site files (1)", LogMode::Nothing);
-    if (!DownloadFile(site, data_dir, site_file, site.DataKey, JoinPath(site.Folder, "site.ini"), SiteDescriptionProblem))
+    if (!DownloadFile(site, data_dir, site_file, site.DataKey, JoinPath(site.Folder, "site.ini"),
+                      {.check = SiteDescriptionProblem}))
       return;
     site.ProcID = IniFile(JoinPath(site.Folder, "site.ini")).ReadString("Site", "ProcID", "");
     // The user's overrides belong to the old definition; kept aside, not
@@ -402,7 +498,10 @@ void TSiteDownload::UpdateSiteFiles(TRegSite& site, DownloadState& state) {
                                           : ctx_.folders.main_log_dir + "smt.dat";
     ctx_.global_template.reset();
     progress_.ShowProgress(std::nullopt, "Site files (3)", LogMode::Nothing);
-    if (DownloadFile(site, ServerPath, "smt.dat", std::string(kAccessListKey), template_path)) arrived("smt.dat");
+    // A publisher without a template (a site made by an import alone) is
+    // no failure: the site's own files are enough.
+    if (DownloadFile(site, ServerPath, "smt.dat", std::string(kAccessListKey), template_path, {.may_be_absent = true}))
+      arrived("smt.dat");
     if (FileExists(template_path)) ctx_.global_template = std::make_unique<IniFile>(template_path);
   }
   // A pending file the server no longer lists is not waited for.
@@ -433,7 +532,8 @@ void TSiteDownload::UpdateExtraFiles(TRegSite& site, const std::string& folder, 
     seen.push_back(plain);
     const long long stamp = Truncate(entry.Modified);
     if (index.ReadInteger(section, plain, 0) == stamp) continue;
-    if (DownloadFile(site, DataDir(site, ServerPath), plain, site.DataKey, folder + plain)) {
+    if (DownloadFile(site, DataDir(site, ServerPath), plain, site.DataKey, folder + plain,
+                     {.listed_size = entry.Size, .listed_step = entry.SizeStep})) {
       index.WriteInteger(section, plain, stamp);
       index.Save();
     }
@@ -448,21 +548,38 @@ void TSiteDownload::UpdateExtraFiles(TRegSite& site, const std::string& folder, 
 }
 
 std::optional<std::string> TSiteDownload::FetchFile(const std::string& directory, const std::string& plain_name,
-                                                    const std::string& key, const ContentCheck& check) {
+                                                    const std::string& key, const ExpectedFile& expected) {
+  std::optional<std::string> enciphered = FetchEnciphered(directory, plain_name, expected);
+  if (!enciphered) return std::nullopt;
+  return Accept(plain_name, DecipherChecked(CryptFor(key), std::move(*enciphered), expected.check));
+}
+
+std::optional<std::string> TSiteDownload::Accept(const std::string& plain_name, Deciphered deciphered) {
+  if (!deciphered.plain) Fail(plain_name, deciphered.reason);
+  return std::move(deciphered.plain);
+}
+
+std::optional<std::string> TSiteDownload::FetchEnciphered(const std::string& directory, const std::string& plain_name,
+                                                          const ExpectedFile& expected) {
+  if (GivenUp()) return std::nullopt;
   log_.File("Downloading", plain_name);
   std::string reason;
   try {
-    const std::string& enciphered = http_.Get(directory + ScrambleName(plain_name));
-    std::string plain = CryptFor(key).DecryptChecked(enciphered);
-    const std::optional<std::string> refused = check ? check(plain) : std::nullopt;
-    if (!refused) return plain;
-    reason = *refused;
+    std::string enciphered = http_.Get(directory + ScrambleName(plain_name));
+    time_outs_in_a_row_ = 0;
+    const std::optional<std::string> stale =
+        BodyDisagrees(static_cast<int64_t>(enciphered.size()), expected.listed_size, expected.listed_step);
+    if (!stale) return enciphered;
+    reason = *stale;
   } catch (const EFtpCancelledError&) {
     throw;
   } catch (const EHttpServerError&) {
+    time_outs_in_a_row_ = http_.LastFetchTimedOut() ? time_outs_in_a_row_ + 1 : 0;
+    if (expected.may_be_absent && http_.LastStatus() == 404) {
+      log_.File("Not on the server", plain_name);
+      return std::nullopt;
+    }
     reason = http_.FailureReason();
-  } catch (const CryptError&) {
-    reason = "does not decipher: wrong key?";
   } catch (const std::exception& e) {
     reason = e.what();
   }
@@ -483,8 +600,8 @@ void TSiteDownload::Placed(TRegSite& site, const std::string& target, const std:
 }
 
 bool TSiteDownload::DownloadFile(TRegSite& site, const std::string& directory, const std::string& plain_name,
-                                 const std::string& key, const std::string& local_path, const ContentCheck& check) {
-  const std::optional<std::string> plain = FetchFile(directory, plain_name, key, check);
+                                 const std::string& key, const std::string& local_path, const ExpectedFile& expected) {
+  const std::optional<std::string> plain = FetchFile(directory, plain_name, key, expected);
   if (!plain) return false;
   const std::string target = ExistingSpelling(local_path);
   WriteFileAtomically(target, *plain);

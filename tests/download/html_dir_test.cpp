@@ -117,16 +117,17 @@ TEST(ListedStampTest, DatesTimesAndSizes) {
     bool found;
     TDateTime modified;
     int64_t size;
+    int64_t step = 1;  // what one in the last digit shown stands for
   };
   const Case cases[] = {
-      {"15-JAN-2004 15:41 12K", true, EncodeDateTime(2004, 1, 15, 15, 41, 0), 12000},
+      {"15-JAN-2004 15:41 12K", true, EncodeDateTime(2004, 1, 15, 15, 41, 0), 12000, 1000},
       {"  15/01/04 09:05   1234", true, EncodeDateTime(2004, 1, 15, 9, 5, 0), 1234},
       {"01/02/95 10:00", true, EncodeDateTime(1995, 2, 1, 10, 0, 0), 0},
-      {"1-JANUARY-90 0:00 1.5K", true, EncodeDateTime(2090, 1, 1, 0, 0, 0), 1500},
+      {"1-JANUARY-90 0:00 1.5K", true, EncodeDateTime(2090, 1, 1, 0, 0, 0), 1500, 100},
       {"29-FEB-2004\t23:59\t12.5", true, EncodeDateTime(2004, 2, 29, 23, 59, 0), 125},
-      {"3-MAR-2004 1:02 1.25M", true, EncodeDateTime(2004, 3, 3, 1, 2, 0), 1250000},
+      {"3-MAR-2004 1:02 1.25M", true, EncodeDateTime(2004, 3, 3, 1, 2, 0), 1250000, 10000},
       {"3-MAR-2004 1:02 --7", true, EncodeDateTime(2004, 3, 3, 1, 2, 0), 7},
-      {"3-MAR-2004 1:02 -7K", true, EncodeDateTime(2004, 3, 3, 1, 2, 0), -7000},
+      {"3-MAR-2004 1:02 -7K", true, EncodeDateTime(2004, 3, 3, 1, 2, 0), -7000, 1000},
       {"3-MAR-2004 1:02 K", true, EncodeDateTime(2004, 3, 3, 1, 2, 0), 0},
       {"15/13/2004 10:00", false, 0, 0},
       {"29-FEB-2005 10:00", false, 0, 0},
@@ -146,6 +147,7 @@ TEST(ListedStampTest, DatesTimesAndSizes) {
     if (!stamp) continue;
     EXPECT_EQ(stamp->modified, c.modified) << c.text;
     EXPECT_EQ(stamp->size, c.size) << c.text;
+    EXPECT_EQ(stamp->size_step, c.step) << c.text;
   }
   EXPECT_THROW(ReadListedStamp("1/1/2000 1:00 99999999999999999999999"), std::overflow_error);
   EXPECT_THROW(ReadListedStamp("1/1/2000 1:00 3000M"), std::overflow_error);

@@ -28,7 +28,7 @@ using namespace std::chrono_literals;
 constexpr const char* kNew1 = "1dmo-2026-12-20-0000.smd";
 constexpr const char* kNew2 = "1dmo-2026-12-21-0000.smd";
 
-enum class Fault { CutBody, ServerError, Stall, Corrupted };
+enum class Fault { CutBody, ServerError, Stall, Corrupted, StaleBody };
 
 class DownloadFaultTest : public DownloadFixture, public ::testing::WithParamInterface<Fault> {};
 
@@ -75,6 +75,16 @@ TEST_P(DownloadFaultTest, TheRunGoesOnAndTheNextHealthyRunFetchesTheFailedFile) 
         return true;
       });
       break;
+    case Fault::StaleBody:
+      // A caching proxy, or a publish caught half-way: the listing shows
+      // the new file, the body is another (here the next day's, which
+      // deciphers well).
+      server.SetIntercept([&](const httplib::Request& req, httplib::Response& res) {
+        if (req.path != failing) return false;
+        res.set_content(Slurp(RootPath(DataPath(kNew2))), "application/octet-stream");
+        return true;
+      });
+      break;
     case Fault::Corrupted: {
       std::string bytes = Slurp(RootPath(failing));
       for (size_t i = bytes.size() - 12; i < bytes.size() - 4; ++i) bytes[i] = static_cast<char>(bytes[i] ^ 0x5a);
@@ -89,7 +99,8 @@ TEST_P(DownloadFaultTest, TheRunGoesOnAndTheNextHealthyRunFetchesTheFailedFile) 
   const std::map<Fault, std::string> reasons = {{Fault::CutBody, "transfer closed with"},
                                                 {Fault::ServerError, "500 Internal Server Error"},
                                                 {Fault::Stall, "timed out after 1 s"},
-                                                {Fault::Corrupted, "does not decipher: wrong key?"}};
+                                                {Fault::Corrupted, "does not decipher: wrong key?"},
+                                                {Fault::StaleBody, "the server sent "}};
   EXPECT_EQ(faulty.FailedReason(kNew1).rfind(reasons.at(GetParam()), 0), 0u) << faulty.FailedReason(kNew1);
   EXPECT_EQ(faulty.Count(std::string("Downloaded : ") + kNew2), 1);
   EXPECT_NE(std::find(faulty.shown.begin(), faulty.shown.end(), std::string("status: Failed : ") + kNew1),
@@ -111,12 +122,13 @@ TEST_P(DownloadFaultTest, TheRunGoesOnAndTheNextHealthyRunFetchesTheFailedFile) 
 }
 
 std::string FaultName(const ::testing::TestParamInfo<Fault>& info) {
-  static const char* const kNames[] = {"CutBody", "ServerError", "Stall", "Corrupted"};
+  static const char* const kNames[] = {"CutBody", "ServerError", "Stall", "Corrupted", "StaleBody"};
   return kNames[static_cast<int>(info.param)];
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, DownloadFaultTest,
-                         ::testing::Values(Fault::CutBody, Fault::ServerError, Fault::Stall, Fault::Corrupted),
+                         ::testing::Values(Fault::CutBody, Fault::ServerError, Fault::Stall, Fault::Corrupted,
+                                           Fault::StaleBody),
                          FaultName);
 
 class DownloadSafetyTest : public DownloadFixture {

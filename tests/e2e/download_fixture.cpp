@@ -110,6 +110,7 @@ RunResult DownloadFixture::Download(const std::function<void(TDownloadRun&, Reco
       result.error = e.what();
     }
     result.shown = view.shown;
+    result.problems = run.Problems();
   }
   result.log = LogLines(ctx.folders.main_log_dir + kDownloadLogName);
   return result;

@@ -36,6 +36,7 @@ struct RunResult {
   std::string error;  // what ended the run; empty when it ended well
   std::vector<std::string> log;  // the download log's lines without their times
   std::vector<std::string> shown;
+  std::vector<std::string> problems;  // the sites not brought up to date, with why
   int Count(const std::string& line) const;
   // The "Failed : name (reason)" line of a file: its reason; "-" for none.
   std::string FailedReason(const std::string& name) const;
