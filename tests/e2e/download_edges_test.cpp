@@ -27,15 +27,6 @@ using namespace std::chrono_literals;
 
 class DownloadEdgesTest : public DownloadFixture {
  protected:
-  PublishOptions Options() const {
-    PublishOptions options;
-    options.root = farm / "root";
-    options.host = server.HostPort();
-    options.user = kDefaultUserName;
-    options.password = kDefaultPassword;
-    options.template_file = farm / "src/smt.dat";
-    return options;
-  }
   std::string AccessList() const { return Slurp(RootPath("/" + ScrambleName(kSite) + "/" + ScrambleName("acc.dat"))); }
 };
 
@@ -138,13 +129,13 @@ TEST_F(DownloadEdgesTest, APublishNeverPutsItsKeysInTheTreeNorDrawsASecondKeyFor
   const std::string served = AccessList();
   // A link that leads into the served tree.
   fs::create_directory_symlink(farm / "root", farm / "link");
-  PublishOptions through_link = Options();
+  PublishOptions through_link = FarmPublishOptions();
   through_link.keys_file = farm / "link/k.keys";
   EXPECT_THROW(PublishSites({FarmSite()}, through_link), std::runtime_error);
   EXPECT_FALSE(FileExists(farm / "root/k.keys"));
 
   // A keys file that does not hold the served site's key.
-  PublishOptions fresh_keys = Options();
+  PublishOptions fresh_keys = FarmPublishOptions();
   fresh_keys.keys_file = farm / "fresh.keys";
   try {
     PublishSites({FarmSite()}, fresh_keys);

@@ -75,15 +75,17 @@ void DownloadFixture::MakeFarm(int days) {
   Publish();
 }
 
-void DownloadFixture::Publish() {
+PublishOptions DownloadFixture::FarmPublishOptions() const {
   PublishOptions options;
   options.root = farm / "root";
   options.host = server.HostPort();
   options.user = kDefaultUserName;
   options.password = kDefaultPassword;
   options.template_file = farm / "src/smt.dat";
-  PublishSites({FarmSite()}, options);
+  return options;
 }
+
+void DownloadFixture::Publish() { PublishSites({FarmSite()}, FarmPublishOptions()); }
 
 std::string DownloadFixture::DataPath(const std::string& plain) const {
   return "/" + ScrambleName(kSite) + "/" + ScrambleName("data") + "/" + ScrambleName(plain);

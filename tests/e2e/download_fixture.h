@@ -12,6 +12,7 @@
 #include "core/app_context.h"
 #include "download/download_run.h"
 #include "download/download_view.h"
+#include "download/server_publish.h"
 #include "loopback_server.h"
 #include "support/fake_ui_host.h"
 #include "support/temp_dir.h"
@@ -50,8 +51,9 @@ class DownloadFixture : public ::testing::Test {
 
   // Generates the farm's site of `days` days and publishes it.
   void MakeFarm(int days = 4);
-  // Publishes the farm's site again (after a change).
+  // Publishes the farm's site again (after a change), with these options.
   void Publish();
+  PublishOptions FarmPublishOptions() const;
   // The user's Main Logging Directory with the site registered, empty.
   std::string MainDir() const { return home / "main"; }
   std::string SiteDir() const { return MainDir() + "/" + kSite; }
