@@ -38,6 +38,7 @@
 #include "app/number_draw_window.h"
 #include "app/qt_dates.h"
 #include "app/window_state.h"
+#include "app/window_status_bar.h"
 #include "core/files.h"
 #include "core/text_editor.h"
 #include "core/version.h"
@@ -86,7 +87,7 @@ MainWindow::MainWindow(AppContext& ctx) : ctx_(ctx) {
   CreateMenus();
   CreatePages();
   CreateToolBars();
-  CreateStatusBar();
+  status_ = std::make_unique<WindowStatusBar>(statusBar(), ctx_);
   CreateChartBar();
   CreateDialogs();
   open_.AddBorrower([this] { LetGoOfSite(); });
@@ -102,7 +103,7 @@ MainWindow::MainWindow(AppContext& ctx) : ctx_(ctx) {
   };
   // A menu closed from the keyboard sends no empty hint: its last one
   // would stay in the message field.
-  for (QMenu* menu : findChildren<QMenu*>()) connect(menu, &QMenu::aboutToHide, this, [this] { EndHint(); });
+  for (QMenu* menu : findChildren<QMenu*>()) connect(menu, &QMenu::aboutToHide, this, [this] { status_->EndHint(); });
   // Wide enough for the demonstration site's whole report.
   resize(1280, 720);
   // The idle update runs when the event queue runs dry, once per wake-up.
@@ -120,6 +121,15 @@ MainWindow::~MainWindow() { ReleaseAll(); }
 QAction* MainWindow::action(const QString& name) const { return findChild<QAction*>(name); }
 
 ReportGridView& MainWindow::grid() const { return area_->grid(); }
+QLabel* MainWindow::status_message() const { return status_->message; }
+QDateEdit* MainWindow::start_field() const { return status_->start_field; }
+QDateEdit* MainWindow::end_field() const { return status_->end_field; }
+QProgressBar* MainWindow::progress() const { return status_->progress; }
+QPushButton* MainWindow::start_button() const { return status_->start_button; }
+QPushButton* MainWindow::end_button() const { return status_->end_button; }
+QLabel* MainWindow::status_date() const { return status_->date; }
+QLabel* MainWindow::status_left() const { return status_->left; }
+QLabel* MainWindow::status_right() const { return status_->right; }
 
 void MainWindow::CreateActions() {
   for (const ActionEntry& entry : kActions) {
@@ -219,52 +229,6 @@ void MainWindow::CreateToolBars() {
   connect(SitesCombo, &QComboBox::currentIndexChanged, this, [this] { SitesComboChange(); });
   DecorateToolBar(*SiteBar);
 
-}
-
-void MainWindow::CreateStatusBar() {
-  QStatusBar* bar = statusBar();
-  bar->setObjectName("StatusBar");
-  StatusMsg = new QLabel(bar);
-  StatusMsg->setObjectName("StatusMsg");
-  StatusMsg->setMinimumWidth(200);
-  ChartStart1 = new QPushButton("Start", bar);
-  StatusStartDT = new QDateEdit(bar);
-  ChartEnd1 = new QPushButton("End", bar);
-  StatusEndDT = new QDateEdit(bar);
-  for (QDateEdit* d : {StatusStartDT, StatusEndDT}) {
-    d->setCalendarPopup(true);
-    d->setEnabled(false);
-  }
-  ShowDatesInUserFormat();
-  ChartStart1->setEnabled(false);
-  ChartEnd1->setEnabled(false);
-  StatusDate = new QLabel(bar);
-  StatusLVal = new QLabel(bar);
-  StatusRVal = new QLabel(bar);
-  // Fixed widths: a read-out appearing must not move the date fields.
-  const QFontMetrics metrics(StatusDate->font());
-  StatusDate->setFixedWidth(metrics.horizontalAdvance("2026-12-31 23:45(Day 9999) "));
-  for (QLabel* value : {StatusLVal, StatusRVal}) value->setFixedWidth(metrics.horizontalAdvance("-99999.99 m3/h   "));
-  StatusProgress = new QProgressBar(bar);
-  StatusProgress->setRange(0, 100);
-  StatusProgress->setValue(0);
-  StatusProgress->setMaximumWidth(120);
-  StatusProgress->setTextVisible(false);
-  bar->addWidget(StatusMsg, 1);
-  for (QWidget* w : std::initializer_list<QWidget*>{ChartStart1, StatusStartDT, ChartEnd1, StatusEndDT, StatusDate,
-                                                    StatusLVal, StatusRVal, StatusProgress})
-    bar->addPermanentWidget(w);
-}
-
-void MainWindow::ShowDatesInUserFormat() {
-  // As wide as the format's longest date needs in the font and scale in
-  // use, and no wider: fixed, so a read-out appearing moves nothing.
-  for (QDateEdit* d : {StatusStartDT, StatusEndDT}) {
-    d->setDisplayFormat(QtDateFormat(UserFormats(ctx_)));
-    d->setMinimumWidth(0);
-    d->setMaximumWidth(QWIDGETSIZE_MAX);
-    d->setFixedWidth(d->sizeHint().width());
-  }
 }
 
 void MainWindow::CreatePages() {
@@ -398,51 +362,17 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
 
 void MainWindow::ShowHelp(int context) { help_->ShowContext(context); }
 
-void MainWindow::SetStatus(const StatusUpdate& u) {
-  auto put = [](QLabel* label, const std::string& text) {
-    if (text != "-") label->setText(QString::fromStdString(text));
-  };
-  if (u.message != "-") message_under_hint_.reset();  // a new message ends the hint
-  put(StatusMsg, u.message);
-  put(StatusLVal, u.left);
-  put(StatusRVal, u.right);
-  put(StatusDate, u.date);
-  if (u.date_time >= 0) {
-    const FormatSettings& f = ctx_.DisplayFormats();
-    StatusDate->setText(QString::fromStdString(DateToStr(u.date_time, f) + " " +
-                                               FormatDateTime(f.short_time, u.date_time, f)));
-  }
-  for (auto [field, value] : {std::pair{StatusStartDT, u.start}, std::pair{StatusEndDT, u.end}}) {
-    if (value < 0) continue;
-    QSignalBlocker block(field);
-    field->setDate(ToQDate(value));
-  }
-}
+void MainWindow::SetStatus(const StatusUpdate& u) { status_->Set(u); }
 
 bool MainWindow::event(QEvent* event) {
   if (event->type() != QEvent::StatusTip) return QMainWindow::event(event);
-  const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
-  if (!tip.isEmpty()) {
-    if (!message_under_hint_) message_under_hint_ = StatusMsg->text();
-    StatusMsg->setText(tip);
-  } else {
-    EndHint();
-  }
+  status_->ShowHint(static_cast<QStatusTipEvent*>(event)->tip());
   return true;
 }
 
-void MainWindow::EndHint() {
-  if (!message_under_hint_) return;
-  StatusMsg->setText(*message_under_hint_);
-  message_under_hint_.reset();
-}
+void MainWindow::SetProgress(int percent) { status_->SetProgress(percent); }
 
-void MainWindow::SetProgress(int percent) { StatusProgress->setValue(std::clamp(percent, 0, 100)); }
-
-void MainWindow::ShowStatusMessage(const std::string& text) {
-  message_under_hint_.reset();
-  StatusMsg->setText(QString::fromStdString(text));
-}
+void MainWindow::ShowStatusMessage(const std::string& text) { status_->ShowMessage(text); }
 
 void MainWindow::SetSiteCaption(const std::string& caption) { lblSiteName->setText(QString::fromStdString(caption)); }
 

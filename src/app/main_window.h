@@ -50,6 +50,7 @@ class ReportGridView;
 class TAirspace;
 class TBatch;
 class WelcomePage;
+class WindowStatusBar;
 class SiteArrivalsView;
 class TView;
 
@@ -151,10 +152,11 @@ class MainWindow : public QMainWindow, public SitePage, public StatusDisplay, pu
   AirspaceArea& airspace_area() const { return *area_; }
   QTabWidget* page_area() const { return PageControl1; }
   QComboBox* sites_combo() const { return SitesCombo; }
-  QLabel* status_message() const { return StatusMsg; }
-  QDateEdit* start_field() const { return StatusStartDT; }
-  QDateEdit* end_field() const { return StatusEndDT; }
-  QProgressBar* progress() const { return StatusProgress; }
+  WindowStatusBar& status_bar() const { return *status_; }
+  QLabel* status_message() const;
+  QDateEdit* start_field() const;
+  QDateEdit* end_field() const;
+  QProgressBar* progress() const;
   QAction* action(const QString& name) const;
   ChartFrame& chart_frame() const { return *chart_frame_; }
   ChartEditDlg& chart_edit_dialog() const { return *chart_edit_dialog_; }
@@ -162,11 +164,11 @@ class MainWindow : public QMainWindow, public SitePage, public StatusDisplay, pu
   QToolBar* chart_bar() const { return ChartOps; }
   QToolButton* left_axis_button() const { return LAxisBtn; }
   QToolButton* right_axis_button() const { return RAxisBtn; }
-  QPushButton* start_button() const { return ChartStart1; }
-  QPushButton* end_button() const { return ChartEnd1; }
-  QLabel* status_date() const { return StatusDate; }
-  QLabel* status_left() const { return StatusLVal; }
-  QLabel* status_right() const { return StatusRVal; }
+  QPushButton* start_button() const;
+  QPushButton* end_button() const;
+  QLabel* status_date() const;
+  QLabel* status_left() const;
+  QLabel* status_right() const;
   NewBatchDlg& new_batch_dialog() const { return *new_batch_dlg_; }
   BatchStartDlg& batch_start_dialog() const { return *batch_start_dlg_; }
   EditPropsDlg& properties_dialog() const { return *props_dlg_; }
@@ -192,16 +194,11 @@ class MainWindow : public QMainWindow, public SitePage, public StatusDisplay, pu
   // Hints go into the message field, in place of its text while they show:
   // the status bar's own temporary message moves the date fields.
   bool event(QEvent* event) override;
-  // The message field shows its message again instead of a hint.
-  void EndHint();
 
  private:
   void CreateActions();
   void CreateMenus();
   void CreateToolBars();
-  void CreateStatusBar();
-  // The status bar's date fields in the user's date format, sized for it.
-  void ShowDatesInUserFormat();
   void CreatePages();
   // To the next (1) or previous (-1) page, as Ctrl+Tab and Ctrl+Shift+Tab.
   void StepPage(int by);
@@ -272,23 +269,13 @@ class MainWindow : public QMainWindow, public SitePage, public StatusDisplay, pu
   QAction* compare_batches_ = nullptr;
   std::unique_ptr<TGraphObject> graph_;
   bool opening_chart_ = false;
-  QLabel* StatusMsg = nullptr;
-  QPushButton* ChartStart1 = nullptr;
-  QDateEdit* StatusStartDT = nullptr;
-  QPushButton* ChartEnd1 = nullptr;
-  QDateEdit* StatusEndDT = nullptr;
-  QLabel* StatusDate = nullptr;
-  QLabel* StatusLVal = nullptr;
-  QLabel* StatusRVal = nullptr;
-  QProgressBar* StatusProgress = nullptr;
+  std::unique_ptr<WindowStatusBar> status_;
   QMenu* SiteMenu = nullptr;
   QMenu* AirspaceMenu = nullptr;
   QMenu* GridPopup = nullptr;
 
   std::unique_ptr<HelpWindow> help_;
-  std::unique_ptr<TextWindow> text_window_;
-  // The message the hint in the message field stands over.
-  std::optional<QString> message_under_hint_;  // the download log without an editor
+  std::unique_ptr<TextWindow> text_window_;  // the download log without an editor
   std::unique_ptr<EditPropsDlg> props_dlg_;
   std::unique_ptr<BatchStartDlg> batch_start_dlg_;
   std::unique_ptr<ImportModelDlg> import_model_dlg_;

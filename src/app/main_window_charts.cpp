@@ -16,6 +16,7 @@
 #include "app/chart_edit_dialog.h"
 #include "app/icons.h"
 #include "app/main_window.h"
+#include "app/window_status_bar.h"
 #include "app/qt_dates.h"
 #include "airspace/views.h"
 #include "charts/batch_compare.h"
@@ -97,21 +98,21 @@ void MainWindow::CreateChartBar() {
     });
   connect(menuBar(), &QMenuBar::triggered, chart_frame_, [this] { chart_frame_->DisableCrossHair(); });
   auto* watcher = new PressWatcher(this, [this] { chart_frame_->DisableCrossHair(); });
-  for (QWidget* w : std::initializer_list<QWidget*>{SitesCombo, StatusStartDT, StatusEndDT}) {
+  for (QWidget* w : std::initializer_list<QWidget*>{SitesCombo, status_->start_field, status_->end_field}) {
     w->installEventFilter(watcher);
     for (QWidget* child : w->findChildren<QWidget*>()) child->installEventFilter(watcher);
   }
 
-  connect(StatusStartDT, &QDateEdit::dateChanged, this, [this](const QDate& d) {
+  connect(status_->start_field, &QDateEdit::dateChanged, this, [this](const QDate& d) {
     chart_frame_->DisableCrossHair();
     chart_frame_->ShowStartingAt(FromQDate(d));
   });
-  connect(StatusEndDT, &QDateEdit::dateChanged, this, [this](const QDate& d) {
+  connect(status_->end_field, &QDateEdit::dateChanged, this, [this](const QDate& d) {
     chart_frame_->DisableCrossHair();
     chart_frame_->ShowEndingAt(FromQDate(d));
   });
-  connect(ChartStart1, &QPushButton::clicked, this, [this] { chart_frame_->ShowStartingAt(0); });
-  connect(ChartEnd1, &QPushButton::clicked, this, [this] { chart_frame_->ShowEndingAt(ctx_.clock.Now()); });
+  connect(status_->start_button, &QPushButton::clicked, this, [this] { chart_frame_->ShowStartingAt(0); });
+  connect(status_->end_button, &QPushButton::clicked, this, [this] { chart_frame_->ShowEndingAt(ctx_.clock.Now()); });
 }
 
 void MainWindow::ShowAxisButtons(const AxisSelection& selection) {

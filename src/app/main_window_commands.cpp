@@ -18,6 +18,7 @@
 #include "app/airspace_dialogs.h"
 #include "app/export_dialog.h"
 #include "app/main_window.h"
+#include "app/window_status_bar.h"
 #include "core/files.h"
 #include "core/new_version.h"
 #include "core/text.h"
@@ -201,7 +202,7 @@ void MainWindow::IdleUpdate() {
   // Only chart pages move through dates. Every setter here leaves a widget
   // alone when its state is unchanged, so an idle pass repaints nothing and
   // the window rests.
-  for (QWidget* w : std::initializer_list<QWidget*>{ChartStart1, ChartEnd1, StatusStartDT, StatusEndDT})
+  for (QWidget* w : std::initializer_list<QWidget*>{status_->start_button, status_->end_button, status_->start_field, status_->end_field})
     w->setEnabled(chart_shown);
   if (ctx_.auto_print_pending) RunAutoPrint();
 }

@@ -18,6 +18,7 @@
 #include "app/add_site_dialog.h"
 #include "app/import_csv_dialog.h"
 #include "app/main_window.h"
+#include "app/window_status_bar.h"
 #include "app/prefs_dialog.h"
 #include "app/qt_dates.h"
 #include "app/report_grid.h"
@@ -103,7 +104,7 @@ void MainWindow::PreferencesCommand(int page) {
   printer_->setPageOrientation(ctx_.startup.print_landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
   ApplyHttpSettings(ctx_, *ctx_.http);
   if (ctx_.download) ConfigureDialUp(*ctx_.download->ras, *ctx_.settings);
-  ShowDatesInUserFormat();
+  status_->ShowDatesInUserFormat();
 }
 
 void MainWindow::PrinterSetupCommand() {
