@@ -56,8 +56,11 @@ TDownloadRun::~TDownloadRun() { http_.SetObserver(nullptr); }
 
 void TDownloadRun::ShowProgress(const std::optional<std::string>& message, const std::optional<std::string>& status,
                                 LogMode log) {
-  if (message) view_.ShowMessage(*message);
-  if (status) view_.ShowStatus(*status);
+  {
+    const std::lock_guard<std::recursive_mutex> lock(view_mutex_);
+    if (message) view_.ShowMessage(*message);
+    if (status) view_.ShowStatus(*status);
+  }
   if (log == LogMode::Message && message) log_.Step(*message);
   if (log == LogMode::Status && status) log_.Step(*status);
 }
@@ -71,8 +74,8 @@ void TDownloadRun::Run() {
   if (!CheckSites()) return;
   BusyScope busy(ctx_.ui);
   ShowProgress("Connecting to server...", " ", LogMode::Message);
-  view_.ShowHttpStatus("");
-  view_.StartActivity();
+  View([&](DownloadView& v) { v.ShowHttpStatus(""); });
+  View([&](DownloadView& v) { v.StartActivity(); });
   bool report_due = false;
   std::exception_ptr error;
   try {
@@ -85,7 +88,7 @@ void TDownloadRun::Run() {
     StartTime = ctx_.clock.Now();
     IndexFetched = false;
     LoadServerIndex(false);
-    view_.StartElapsedTime();
+    View([&](DownloadView& v) { v.StartElapsedTime(); });
     CheckServerVersion();
     report_due = true;
     http_.FetchCgiSources();
@@ -102,7 +105,7 @@ void TDownloadRun::Run() {
   } catch (const std::exception&) {
     // The report is a courtesy; it never ends a run.
   }
-  view_.StopTimers();
+  View([&](DownloadView& v) { v.StopTimers(); });
   if (dial_up_) {
     // Hanging up is waited for even after Cancel.
     dial_up_->SetCancelled(false);
@@ -304,14 +307,14 @@ void TDownloadRun::OfferUpdate() {
 }
 
 void TDownloadRun::DownloadUpdate() {
-  view_.ShowMessage("Connecting to server...");
-  view_.StartActivity();
+  View([&](DownloadView& v) { v.ShowMessage("Connecting to server..."); });
+  View([&](DownloadView& v) { v.StartActivity(); });
   std::exception_ptr error;
   const HttpSettings saved = http_.Settings();
   try {
     if (dial_up_) dial_up_->Connect();
     http_.ResetStatistics();
-    view_.StartElapsedTime();
+    View([&](DownloadView& v) { v.StartElapsedTime(); });
     SelectServer(0);
     http_.ChangeDir(ServerPath);
     http_.List();
@@ -337,23 +340,31 @@ void TDownloadRun::DownloadUpdate() {
     error = std::current_exception();
   }
   http_.ApplySettings(saved);
-  view_.StopTimers();
+  View([&](DownloadView& v) { v.StopTimers(); });
   if (dial_up_) dial_up_->Disconnect();
   if (error) std::rethrow_exception(error);
 }
 
-void TDownloadRun::OnTransferStart() { view_.ShowTransfer(true); }
-void TDownloadRun::OnTransferEnd() { view_.ShowTransfer(false); }
+void TDownloadRun::OnTransferStart() { View([](DownloadView& v) { v.ShowTransfer(true); }); }
+void TDownloadRun::OnTransferEnd() { View([](DownloadView& v) { v.ShowTransfer(false); }); }
 void TDownloadRun::OnGetAttempt(const std::string& url, int status, int attempt) {
   if (ctx_.startup.diag & 1) log_.Attempt(url, status, attempt);
 }
-void TDownloadRun::OnStatus(const std::string& text) { view_.ShowHttpStatus(text + " "); }
-void TDownloadRun::OnConnected() { view_.ShowHttpStatus("Connected to " + http_.Host() + " "); }
-void TDownloadRun::OnDisconnected() { view_.ShowHttpStatus("Disconnected "); }
-void TDownloadRun::OnWorkBegin(int64_t expected) { view_.ShowTransferSize(expected); }
+void TDownloadRun::OnStatus(const std::string& text) {
+  View([&](DownloadView& v) { v.ShowHttpStatus(text + " "); });
+}
+void TDownloadRun::OnConnected() {
+  View([this](DownloadView& v) { v.ShowHttpStatus("Connected to " + http_.Host() + " "); });
+}
+void TDownloadRun::OnDisconnected() {
+  View([](DownloadView& v) { v.ShowHttpStatus("Disconnected "); });
+}
+void TDownloadRun::OnWorkBegin(int64_t expected) {
+  View([&](DownloadView& v) { v.ShowTransferSize(expected); });
+}
 void TDownloadRun::OnWork(int64_t bytes) {
-  view_.ShowHttpStatus("Transferring: " + std::to_string(bytes) + "bytes");
-  view_.ShowTransferred(bytes);
+  View([&](DownloadView& v) { v.ShowHttpStatus("Transferring: " + std::to_string(bytes) + "bytes"); });
+  View([&](DownloadView& v) { v.ShowTransferred(bytes); });
 }
 
 }  // namespace sm

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <atomic>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -98,10 +99,18 @@ class TDownloadRun : public DownloadProgress, public TransferObserver {
   void DownloadUpdate();
   std::string CachedIndexPath() const;
 
+  // Every call to the view goes through here, one at a time.
+  template <typename F>
+  void View(F show) {
+    const std::lock_guard<std::recursive_mutex> lock(view_mutex_);
+    show(view_);
+  }
+
   AppContext& ctx_;
   TFtpByHttp& http_;
   DownloadLog& log_;
   DownloadView& view_;
+  std::recursive_mutex view_mutex_;  // a view may cancel from within one of its calls
   std::vector<TRegSite*> sites_;
   const TSecure& secure_;
   DialUpConnection* dial_up_;

@@ -1,6 +1,7 @@
 // What a download run shows: the window implements it with its labels,
 // status bar, progress bar and timers; smtool prints to standard error;
-// tests record it. Every call comes on the thread that runs the download.
+// tests record it. Calls come one at a time, from the threads of the run
+// (it fetches on one and places files on another) and from Cancel.
 #pragma once
 
 #include <cstdint>

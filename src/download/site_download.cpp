@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <future>
 #include <utility>
 #include <map>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "core/files.h"
 #include "core/ini_file.h"
 #include "core/leftovers.h"
+#include "core/ordered_worker.h"
 #include "core/text.h"
 #include "download/access_list.h"
 #include "download/crypt.h"
@@ -365,18 +365,20 @@ void TSiteDownload::GetNewData(TRegSite& site, DownloadState& state) {
     state.Save(site.Folder);
     StoreMark(site, state);
   });
-  // A fetched file is deciphered on another thread while the next one is
-  // fetched; it is written once the next fetch has ended.
-  struct InHand {
+  // Deciphering, checking and writing run on a second thread, file after
+  // file in order, while this one fetches the next: the fetch is the only
+  // wait. A few fetched files wait at most, so memory stays bounded.
+  struct Fetched {
     const ListedDataFile* file = nullptr;
-    std::future<Deciphered> deciphered;
+    std::optional<std::string> enciphered;  // none: the fetch failed (and was logged)
   };
-  InHand in_hand;
-  const auto place_in_hand = [&] {
-    if (!in_hand.file) return;
-    const ListedDataFile* f = std::exchange(in_hand.file, nullptr);
+  const TCrypt& crypt = CryptFor(site.DataKey);
+  const auto place = [&](Fetched& fetched) {
+    const ListedDataFile* f = fetched.file;
     const std::string key = ToLowerAscii(f->file.Name);
-    const std::optional<std::string> plain = Accept(f->file.Name, in_hand.deciphered.get());
+    const std::optional<std::string> plain =
+        fetched.enciphered ? Accept(f->file.Name, DecipherChecked(crypt, std::move(*fetched.enciphered), {}))
+                           : std::nullopt;
     if (!plain) {
       // Pending: the next run fetches it again, alone.
       state.data[key] = {f->stamp, false};
@@ -389,7 +391,8 @@ void TSiteDownload::GetNewData(TRegSite& site, DownloadState& state) {
       state.data[key] = {f->stamp, true, size};
     });
   };
-  const TCrypt& crypt = CryptFor(site.DataKey);
+  constexpr size_t kFetchedWaiting = 8;
+  OrderedWorker<Fetched> placer(place, kFetchedWaiting);
   int k = 0;
   try {
     for (const ListedDataFile* f : wanted) {
@@ -399,22 +402,14 @@ void TSiteDownload::GetNewData(TRegSite& site, DownloadState& state) {
       ExpectedFile expected;
       expected.listed_size = f->file.Size;
       expected.listed_step = f->size_step;
-      std::optional<std::string> enciphered = FetchEnciphered(DataDir(site, ServerPath), f->file.Name, expected);
-      place_in_hand();
-      if (!enciphered) {
-        state.data[ToLowerAscii(f->file.Name)] = {f->stamp, false};
-        continue;
-      }
-      in_hand.file = f;
-      in_hand.deciphered = std::async(std::launch::async, DecipherChecked, std::cref(crypt), std::move(*enciphered),
-                                      ContentCheck());
+      placer.Add({f, FetchEnciphered(DataDir(site, ServerPath), f->file.Name, expected)});
     }
   } catch (const EFtpCancelledError&) {
     // What arrived before Cancel is kept.
-    place_in_hand();
+    placer.Finish();
     throw;
   }
-  place_in_hand();
+  placer.Finish();
   batch.Commit();
   state.Save(site.Folder);
   StoreMark(site, state);

@@ -4,6 +4,7 @@
 // enciphered, deciphered and checked in memory, and only then written.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <map>
@@ -142,7 +143,7 @@ class TSiteDownload {
   std::map<std::string, std::unique_ptr<TCrypt>> crypts_;  // by key, for one site
   std::map<std::string, std::map<std::string, std::string>> spellings_;  // folder: lower-case name to name
   std::string problem_;
-  int failed_files_ = 0;
+  std::atomic<int> failed_files_{0};  // counted by the fetching and the placing thread
   int time_outs_in_a_row_ = 0;
   std::chrono::steady_clock::time_point site_deadline_;
   std::string stop_reason_;
