@@ -106,6 +106,11 @@ void PgConnection::EndCopy() {
   while (Result r{PQgetResult(conn_)}) CheckResult(r.get(), "the database refused the records");
 }
 
+void PgConnection::AbortCopy() noexcept {
+  if (PQputCopyEnd(conn_, "the sync stopped") != 1) return;
+  while (PGresult* r = PQgetResult(conn_)) PQclear(r);
+}
+
 PgTransaction::~PgTransaction() {
   if (!open_) return;
   try {

@@ -47,6 +47,8 @@ class PgConnection {
   void BeginCopy(const std::string& copy_sql);
   void SendCopy(std::string_view data);
   void EndCopy();
+  // Ends a COPY that failed halfway: the server drops what it received.
+  void AbortCopy() noexcept;
 
  private:
   [[noreturn]] void Fail(const std::string& what) const;

@@ -93,12 +93,18 @@ std::map<std::string, SyncedFile> SyncedFiles(PgConnection& conn, const std::str
 class CopyStream {
  public:
   CopyStream(PgConnection& conn, const std::string& sql) : conn_(conn) { conn_.BeginCopy(sql); }
+  ~CopyStream() {
+    if (!ended_) conn_.AbortCopy();
+  }
+  CopyStream(const CopyStream&) = delete;
+  CopyStream& operator=(const CopyStream&) = delete;
   std::string& buffer() { return buffer_; }
   void FlushIfFull() {
     if (buffer_.size() >= kCopyChunkBytes) Flush();
   }
   void End() {
     Flush();
+    ended_ = true;
     conn_.EndCopy();
   }
 
@@ -109,6 +115,7 @@ class CopyStream {
   }
   PgConnection& conn_;
   std::string buffer_;
+  bool ended_ = false;
 };
 
 struct DaySpan {

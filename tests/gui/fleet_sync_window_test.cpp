@@ -2,7 +2,10 @@
 // sync that follows a download run, against a real PostgreSQL server.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,6 +19,17 @@
 
 namespace sm::test {
 namespace {
+
+// Lets the window's events run until `done` or the time is up.
+bool WaitUntil(const std::function<bool()>& done, int ms) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!done()) {
+    if (timer.elapsed() > ms) return false;
+    QTest::qWait(20);
+  }
+  return true;
+}
 
 class FleetWindowTest : public ::testing::Test {
  protected:
@@ -34,7 +48,7 @@ TEST_F(FleetWindowTest, TheDatabasePageTestsTheConnectionAndKeepsNoPassword) {
     page.edDatabaseURL->setText(QString::fromStdString(conninfo));
     QTest::mouseClick(page.buttTest, Qt::LeftButton);
     EXPECT_FALSE(page.buttTest->isEnabled());  // it runs beside the window
-    QTRY_VERIFY_WITH_TIMEOUT(page.buttTest->isEnabled(), 20000);
+    EXPECT_TRUE(WaitUntil([&] { return page.buttTest->isEnabled(); }, 20000));
     return page.lblTestResult->text().toStdString();
   };
   EXPECT_EQ(test(db.conninfo()).rfind("OK: connected to ", 0), 0u);
@@ -66,7 +80,7 @@ TEST_F(FleetWindowTest, SitesThatBroughtDataAreSentWhenSetAndAFailureIsShownAndL
 
   settings.WriteBool("SyncAfterDownload", true);
   ASSERT_TRUE(sync.SyncAfterDownload({"Demo1"}));
-  QTRY_VERIFY_WITH_TIMEOUT(!sync.Running(), 300000);
+  ASSERT_TRUE(WaitUntil([&] { return !sync.Running(); }, 300000));
   EXPECT_EQ(f.ui.messages, std::vector<std::string>{});
   EXPECT_EQ(db.Query("SELECT DISTINCT site FROM sm_records").rows.at(0).at(0), "Demo1");
   EXPECT_NE(db.Query("SELECT count(*) FROM sm_day_values WHERE site = 'Demo1'").rows.at(0).at(0), "0");
@@ -74,7 +88,7 @@ TEST_F(FleetWindowTest, SitesThatBroughtDataAreSentWhenSetAndAFailureIsShownAndL
   settings.WriteString("DatabaseURL", "host=127.0.0.1 port=1");
   const std::string before = FolderSnapshot(f.site_dir);
   ASSERT_TRUE(sync.SyncAfterDownload({"Demo1"}));
-  QTRY_VERIFY_WITH_TIMEOUT(!sync.Running(), 20000);
+  ASSERT_TRUE(WaitUntil([&] { return !sync.Running(); }, 20000));
   ASSERT_EQ(f.ui.messages.size(), 1u);
   EXPECT_EQ(f.ui.messages[0].rfind("Sending to the database failed:\ncannot reach the database: ", 0), 0u)
       << f.ui.messages[0];
