@@ -1,8 +1,10 @@
 #!/bin/bash
 # The measurements of run.sh, inside the throwaway server it starts.
 set -euo pipefail
-big() { STALLMINDER_REGISTRY="$work/big/registry.ini" XDG_DATA_HOME="$work/big/share" "$smtool" "$@"; }
-many() { STALLMINDER_REGISTRY="$work/many/registry.ini" XDG_DATA_HOME="$work/many/share" "$smtool" "$@"; }
+# smtool over the registry and data folder of one of the two sets.
+big() { env STALLMINDER_REGISTRY="$work/big/registry.ini" XDG_DATA_HOME="$work/big/share" "$smtool" "$@"; }
+many() { env STALLMINDER_REGISTRY="$work/many/registry.ini" XDG_DATA_HOME="$work/many/share" "$smtool" "$@"; }
+timed() { /usr/bin/time -v -o "$1" "${@:2}"; }
 now() { date +%s.%N; }
 ratio() { echo "scale=3; $1 / $2" | bc -l; }
 
@@ -10,7 +12,8 @@ createdb fleet_sync
 createdb fleet_copy
 echo "== first sync of the two-year site (64 series, 5 minutes)"
 t0=$(now)
-/usr/bin/time -v -o "$work/time.txt" big sync --database dbname=fleet_sync Bench >"$work/sync.csv"
+timed "$work/time.txt" env STALLMINDER_REGISTRY="$work/big/registry.ini" XDG_DATA_HOME="$work/big/share" \
+  "$smtool" sync --database dbname=fleet_sync Bench >"$work/sync.csv"
 t1=$(now)
 records=$(tail -1 "$work/sync.csv" | cut -d, -f3)
 sync_s=$(ratio "$t1 - $t0" 1)
@@ -49,7 +52,8 @@ many sync --database dbname=fleet_many | tail -1
 t1=$(now)
 echo "first sync: $(ratio "$t1 - $t0" 1) s"
 t0=$(now)
-/usr/bin/time -v -o "$work/time2.txt" many sync --database dbname=fleet_many >"$work/resync.csv"
+timed "$work/time2.txt" env STALLMINDER_REGISTRY="$work/many/registry.ini" XDG_DATA_HOME="$work/many/share" \
+  "$smtool" sync --database dbname=fleet_many >"$work/resync.csv"
 t1=$(now)
 echo "re-sync with nothing new: $(ratio "$t1 - $t0" 1) s; sites in step: $(grep -c "in step" "$work/resync.csv")"
 grep "Maximum resident" "$work/time2.txt"

@@ -24,7 +24,7 @@ if [ ! -f "$work/many/registry.ini" ]; then
   for i in $(seq 1 "$sites"); do
     STALLMINDER_REGISTRY="$work/many/registry.ini" "$smtool" demo "$work/many/data" --site "Farm$i" \
       --days "$demo_days" --end 2026-06-30 >/dev/null
-    STALLMINDER_REGISTRY="$work/many/registry.ini" "$smtool" sites add "$work/many/data/Farm$i" >/dev/null
+    STALLMINDER_REGISTRY="$work/many/registry.ini" "$smtool" sites add "$work/many/data/Farm$i" >/dev/null 2>&1
   done
 fi
 STALLMINDER_REGISTRY="$work/big/registry.ini" "$smtool" sites add "$work/big/Bench" >/dev/null 2>&1 || true

@@ -81,8 +81,8 @@ SiteFiles ReadSiteFiles(const AppContext& ctx, const std::string& site_folder, s
   out.definition = DefinitionStamp(ctx, folder, site_ini);
   std::vector<std::string> sources;
   for (auto& [key, value] : site_ini.Values("DataSources")) sources.push_back(value);
-  const std::string proc_id = ReadProcId(site_ini);
-  if (sources.empty()) sources.push_back(DefaultDataSource(folder, proc_id));
+  out.proc_id = ReadProcId(site_ini);
+  if (sources.empty()) sources.push_back(DefaultDataSource(folder, out.proc_id));
 
   for (const std::string& source : sources) {
     std::vector<std::string> fields = SplitCommaText(source);

@@ -28,6 +28,7 @@ struct SiteSource {
 struct SiteFiles {
   std::vector<SiteSource> sources;
   std::vector<DayFile> files;  // by day, then source, then name
+  std::string proc_id;         // site.ini's [Site] ProcID
   std::string definition;      // changes whenever the day values would
   std::vector<std::string> problems;  // sources or files left out, and why
 };

@@ -130,10 +130,10 @@ class SiteSync {
   SiteSyncResult Run() {
     SiteFiles files = ReadSiteFiles(env_.ctx, site_.folder);
     result_.problems = files.problems;
+    if (InStep(files)) return result_;
     PgTransaction tx(conn_);
     conn_.Query("SELECT pg_advisory_xact_lock(hashtext('sm_site:' || $1))", {site_.name});
-    IniFile site_ini(site_.folder + "/site.ini");
-    SiteRow row = SiteRowOf(env_, site_, site_ini.ReadString("Site", "ProcID", ""));
+    SiteRow row = SiteRowOf(env_, site_, files.proc_id);
     site_id_ = row.id;
     SeriesIds ids = SeriesIdsOf(conn_, site_id_, files);
     std::map<std::string, SyncedFile> synced = SyncedFiles(conn_, site_id_);
@@ -154,6 +154,25 @@ class SiteSync {
   }
 
  private:
+  // Nothing to send: one query, no transaction, nothing written. A fleet
+  // of sites synced again with nothing new costs a round trip a site.
+  bool InStep(const SiteFiles& files) {
+    QueryRows rows = conn_.Query(
+        "SELECT s.proc_id, s.definition, f.file, f.size, f.stamp FROM sm_sites s "
+        "LEFT JOIN sm_synced_files f ON f.site_id = s.site_id WHERE s.site = $1",
+        {site_.name});
+    if (rows.empty() || rows.rows[0][0] != files.proc_id || rows.rows[0][1] != files.definition) return false;
+    std::unordered_map<std::string, const std::vector<std::string>*> synced;
+    for (const auto& row : rows.rows)
+      if (!row[2].empty()) synced[row[2]] = &row;
+    for (const DayFile& f : files.files) {
+      auto it = synced.find(f.key);
+      if (it == synced.end() || (*it->second)[3] != std::to_string(f.size) || (*it->second)[4] != std::to_string(f.stamp))
+        return false;
+    }
+    return true;
+  }
+
   void CheckCancel() {
     if (env_.cancelled && env_.cancelled()) throw FleetError("the sync was cancelled");
   }
