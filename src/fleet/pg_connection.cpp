@@ -9,9 +9,14 @@ namespace {
 std::string Reason(const char* message) {
   std::string text = message ? message : "";
   while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
-  for (char& c : text)
-    if (c == '\n') c = ' ';
-  return text.empty() ? "no reason given" : text;
+  // One line: line ends and the tabs that indent libpq's hints become one blank.
+  std::string line;
+  for (char c : text) {
+    if (c == '\n' || c == '\t' || c == '\r') c = ' ';
+    if (c == ' ' && !line.empty() && line.back() == ' ') continue;
+    line += c;
+  }
+  return line.empty() ? "no reason given" : line;
 }
 
 struct ResultFree {
