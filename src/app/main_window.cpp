@@ -1,5 +1,7 @@
 #include "app/text_window.h"
 #include "app/main_window.h"
+
+#include "app/fleet_sync_runner.h"
 #include "app/site_arrivals_view.h"
 #include "app/welcome_page.h"
 
@@ -251,6 +253,7 @@ void MainWindow::CreatePages() {
   overview_ = new OverviewPage(ctx_, [this](const Finding& f) { OpenFinding(f); }, client);
   layout->addWidget(overview_);
   overview_->hide();
+  fleet_sync_ = new FleetSyncRunner(ctx_, [this](const std::string& text) { ShowStatusMessage(text); }, this);
   PageControl1 = new QTabWidget(client);
   PageControl1->setObjectName("PageControl1");
   layout->addWidget(PageControl1);

@@ -46,6 +46,7 @@ class TextWindow;
 class ImportModelDlg;
 class NewBatchDlg;
 class OverviewPage;
+class FleetSyncRunner;
 class ReportGridView;
 class TAirspace;
 class TBatch;
@@ -178,6 +179,7 @@ class MainWindow : public QMainWindow, public SitePage, public StatusDisplay, pu
   // The download log's own window, once it was needed.
   TextWindow* text_window() const { return text_window_.get(); }
   TPrefsDlg& prefs_dialog() const { return *prefs_dlg_; }
+  FleetSyncRunner& fleet_sync() const { return *fleet_sync_; }
   TAddSiteForm& add_site_dialog() const { return *add_site_dlg_; }
   TImportCsvDlg& import_csv_dialog() const { return *import_csv_dlg_; }
   QPrinter& printer() const { return *printer_; }
@@ -256,6 +258,7 @@ class MainWindow : public QMainWindow, public SitePage, public StatusDisplay, pu
   WelcomePage* welcome_ = nullptr;
   SiteArrivalsView* arrivals_ = nullptr;
   OverviewPage* overview_ = nullptr;
+  FleetSyncRunner* fleet_sync_ = nullptr;
   QLabel* lblSiteName = nullptr;
   QLabel* lblStarts = nullptr;
   QLabel* lblEnds = nullptr;

@@ -5,6 +5,7 @@
 #include <QComboBox>
 
 #include "app/download_form.h"
+#include "app/fleet_sync_runner.h"
 #include "app/main_window.h"
 #include "app/overview_page.h"
 #include "app/select_download_sites_dialog.h"
@@ -101,6 +102,9 @@ void MainWindow::DownloadData1Click() {
       close();
       return;
     }
+    std::vector<std::string> brought_data;
+    for (const auto& site : reg_sites_)
+      if (site->DataFilesDownloaded > 0) brought_data.push_back(site->Name);
     // The run may have brought the template and whole sites: the list and
     // the template are read again, so a first download opens at once.
     const std::string template_path = ctx_.folders.main_log_dir + "smt.dat";
@@ -117,6 +121,7 @@ void MainWindow::DownloadData1Click() {
       else if (reg_sites_.size() == 1)
         SitesCombo->setCurrentIndex(FirstSiteEntry());
     }
+    fleet_sync_->SyncAfterDownload(brought_data);
   });
 }
 

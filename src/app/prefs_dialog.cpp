@@ -16,6 +16,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "app/database_page.h"
 #include "app/folder_tree.h"
 #include "core/files.h"
 #include "core/text.h"
@@ -46,6 +47,8 @@ TPrefsDlg::TPrefsDlg(AppContext& ctx, HelpCallback help, QWidget* parent)
   pages->addTab(GeneralPage(), "General");
   pages->addTab(ChartsPage(), "Charts");
   pages->addTab(DownloadPage(), "Download");
+  database = new DatabasePage(this);
+  pages->addTab(database, "Database");
   pages->addTab(MiscPage(), "Misc");
   layout->addWidget(pages);
 
@@ -263,6 +266,7 @@ void TPrefsDlg::Load() {
   edServer->setText(Q(p.download_server));
   edFallbackServers->setText(Q(p.fallback_servers));
   edReportURL->setText(Q(p.report_url));
+  database->Show(p.database_url, p.sync_after_download);
 
   cbISO->setChecked(p.iso_formatting);
   cbxMenuStyle->setCurrentIndex(std::clamp(p.menu_style, 0, 2));
@@ -296,6 +300,8 @@ Preferences TPrefsDlg::Values() const {
   p.download_server = S(edServer->text());
   p.fallback_servers = S(edFallbackServers->text());
   p.report_url = S(edReportURL->text());
+  p.database_url = S(database->edDatabaseURL->text());
+  p.sync_after_download = database->cbSyncAfterDownload->isChecked();
   p.iso_formatting = cbISO->isChecked();
   p.menu_style = cbxMenuStyle->currentIndex();
   p.nodax_exe = S(edNodaxExe->text());
@@ -316,6 +322,14 @@ void TPrefsDlg::accept() {
     pages->setCurrentIndex(1);
     edOffset->setFocus();
     edOffset->selectAll();
+    return;
+  }
+  try {
+    database->Check();
+  } catch (const std::exception& e) {
+    // Nothing is kept while the connection string holds a password.
+    pages->setCurrentWidget(database);
+    ctx_.ui.ShowMessage(e.what(), MessageKind::Warning, kButtonOk);
     return;
   }
   try {

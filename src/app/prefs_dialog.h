@@ -1,5 +1,5 @@
-// "Preferences": the user's settings on four pages (General, Charts,
-// Download, Misc). Saving runs through SavePreferences.
+// "Preferences": the user's settings on five pages (General, Charts,
+// Download, Database, Misc). Saving runs through SavePreferences.
 #pragma once
 
 #include <QDialog>
@@ -19,6 +19,7 @@ class QWidget;
 
 namespace sm {
 
+class DatabasePage;
 class FolderTree;
 
 class TPrefsDlg : public QDialog {
@@ -60,6 +61,7 @@ class TPrefsDlg : public QDialog {
   QLineEdit* edServer = nullptr;
   QLineEdit* edFallbackServers = nullptr;
   QLineEdit* edReportURL = nullptr;
+  DatabasePage* database = nullptr;
   QCheckBox* cbISO = nullptr;
   QComboBox* cbxMenuStyle = nullptr;
   QWidget* NodaxPanel = nullptr;

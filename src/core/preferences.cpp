@@ -58,6 +58,8 @@ Preferences LoadPreferences(const AppContext& ctx) {
   p.proxy_password = s.ReadString("ProxyPwd", "");
   SplitHosts(s.ReadString("DownloadHosts", ""), p);
   p.report_url = s.ReadString("ReportURL", "");
+  p.database_url = s.ReadString("DatabaseURL", "");
+  p.sync_after_download = s.ReadBool("SyncAfterDownload", false);
   p.iso_formatting = ctx.startup.iso_formatting;
   p.menu_style = s.ReadInteger("MenuStyle", 0);
   p.nodax_exe = ctx.startup.nodax_exe;
@@ -129,6 +131,8 @@ void SavePreferences(AppContext& ctx, const Preferences& p, bool log_time_change
   s.WriteString("ProxyPwd", p.proxy_password);
   s.WriteString("DownloadHosts", JoinHosts(p));
   s.WriteString("ReportURL", Trim(p.report_url));
+  s.WriteString("DatabaseURL", Trim(p.database_url));
+  s.WriteBool("SyncAfterDownload", p.sync_after_download);
 
   s.WriteBool("ISOFormatting", p.iso_formatting);
   ctx.startup.iso_formatting = p.iso_formatting;

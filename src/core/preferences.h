@@ -29,6 +29,9 @@ struct Preferences {
   std::string download_server;   // first of DownloadHosts
   std::string fallback_servers;  // the rest of DownloadHosts, comma text
   std::string report_url;
+  // Database
+  std::string database_url;  // a connection string without its password
+  bool sync_after_download = false;
   // Misc
   bool iso_formatting = false;
   int menu_style = 0;  // 0 Enhanced, 1 Flat, 2 Standard

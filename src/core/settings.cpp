@@ -61,6 +61,10 @@ const std::vector<SettingInfo>& SettingsTable() {
       // the user names a server, so no request leaves the machine by default.
       {"DownloadHosts", T::Text, ""},
       {"ReportURL", T::Text, ""},
+      // The fleet database: a libpq connection string without its password,
+      // and whether each download run is followed by a sync of its sites.
+      {"DatabaseURL", T::Text, ""},
+      {"SyncAfterDownload", T::Flag, "false"},
   };
   return table;
 }

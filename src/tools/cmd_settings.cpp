@@ -3,6 +3,8 @@
 
 #include "core/comma_text.h"
 #include "core/settings.h"
+#include "core/text.h"
+#include "fleet/fleet_sync.h"
 #include "tools/arguments.h"
 #include "tools/command.h"
 #include "tools/tool_context.h"
@@ -18,6 +20,7 @@ int Run(const std::vector<std::string>& args) {
   const std::string default_dir = DefaultMainLogDir(ctx.env);
   const auto& words = a.Positional();
   if (words.size() == 2) {
+    if (IEquals(words[0], "DatabaseURL")) CheckDatabaseUrlSetting(words[1]);
     WriteSettingText(*ctx.settings, words[0], words[1]);
     return 0;
   }

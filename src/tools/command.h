@@ -54,5 +54,6 @@ Command ServeCommand();
 Command DownloadCommand();
 Command ProvisionCommand();
 Command OverviewCommand();
+Command SyncCommand();
 
 }  // namespace sm::tool

@@ -32,6 +32,7 @@ const std::vector<Command>& AllCommands() {
       DownloadCommand(),
       ProvisionCommand(),
       OverviewCommand(),
+      SyncCommand(),
   };
   return commands;
 }

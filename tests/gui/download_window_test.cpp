@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QElapsedTimer>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -19,12 +20,14 @@
 #include <filesystem>
 
 #include "app/download_form.h"
+#include "app/fleet_sync_runner.h"
 #include "app/select_download_sites_dialog.h"
 #include "core/files.h"
 #include "core/text.h"
 #include "download/download_run.h"
 #include "download/secure.h"
 #include "download/server_publish.h"
+#include "fleet_fixture.h"
 #include "loopback_server.h"
 #include "site/site_list.h"
 #include "window_fixture.h"
@@ -196,28 +199,35 @@ TEST(DownloadCommandTest, NoServerSetMakesNoConnection) {
   EXPECT_FALSE(FileExists(f.main_dir + "smdownload.txt"));
 }
 
-TEST(DownloadCommandTest, DownloadDataBringsTheServedSiteIntoItsFolder) {
-  test::WindowFixture f;
-  test::TempDir farm;
-  test::LoopbackServer server;
+// The demonstration site served from `farm`, its folder without the data
+// files the server still has; answers those files' bytes by name.
+std::map<std::string, std::string> ServeTheDemoSiteItsFolderLost(test::WindowFixture& f, test::TempDir& farm,
+                                                                  test::LoopbackServer& server) {
   CreateDirectories(farm / "root");
-  ASSERT_TRUE(server.server().set_mount_point("/", farm / "root"));
+  EXPECT_TRUE(server.server().set_mount_point("/", farm / "root"));
   server.Start();
   PublishForDefaultUser(f.site_dir, farm / "root", server.HostPort());
   TIniReg settings = f.ctx().Section("Settings");
   settings.WriteString("DownloadHosts", server.HostPort());
   settings.WriteInteger("HTTPGetRetries", 0);
 
-  ASSERT_TRUE(f.window().SelectSite("Demo1"));
-  // The folder has lost its data files; the server still has them.
+  EXPECT_TRUE(f.window().SelectSite("Demo1"));
   std::map<std::string, std::string> data;
   for (const std::string& name : ListFiles(f.site_dir, "*.smd")) {
     data[name] = test::Slurp(f.site_dir + "/" + name);
     DeleteFile(f.site_dir + "/" + name);
   }
-  ASSERT_FALSE(data.empty());
   f.window().IdleUpdate();
-  ASSERT_TRUE(f.window().action("Download")->isEnabled());
+  EXPECT_TRUE(f.window().action("Download")->isEnabled());
+  return data;
+}
+
+TEST(DownloadCommandTest, DownloadDataBringsTheServedSiteIntoItsFolder) {
+  test::WindowFixture f;
+  test::TempDir farm;
+  test::LoopbackServer server;
+  const std::map<std::string, std::string> data = ServeTheDemoSiteItsFolderLost(f, farm, server);
+  ASSERT_FALSE(data.empty());
 
   TickAllWhenTheSelectionOpens();
   f.window().action("Download")->trigger();
@@ -230,6 +240,30 @@ TEST(DownloadCommandTest, DownloadDataBringsTheServedSiteIntoItsFolder) {
   // The site is open again.
   EXPECT_NE(f.window().site(), nullptr);
   EXPECT_EQ(f.window().sites_combo()->currentText(), "Demo1");
+}
+
+// With "send after each download run" ticked, the sites a run brought data
+// files for go to the fleet database once it has ended, beside the window.
+TEST(DownloadCommandTest, TheSitesARunBroughtDataForAreSentToTheDatabaseWhenSet) {
+  test::TestDatabase db;
+  if (!db.available()) GTEST_SKIP() << "no PostgreSQL server: " << db.why_not();
+  test::WindowFixture f;
+  test::TempDir farm;
+  test::LoopbackServer server;
+  const std::map<std::string, std::string> data = ServeTheDemoSiteItsFolderLost(f, farm, server);
+  TIniReg settings = f.ctx().Section("Settings");
+  settings.WriteString("DatabaseURL", db.conninfo());
+  settings.WriteBool("SyncAfterDownload", true);
+
+  TickAllWhenTheSelectionOpens();
+  f.window().action("Download")->trigger();
+  ASSERT_TRUE(f.window().fleet_sync().Running());
+  QElapsedTimer waited;
+  waited.start();
+  while (f.window().fleet_sync().Running() && waited.elapsed() < 300000) QTest::qWait(20);
+  for (const std::string& message : f.ui.messages) EXPECT_EQ(message.find("database"), std::string::npos) << message;
+  EXPECT_EQ(db.Query("SELECT count(*) FROM sm_synced_files").rows.at(0).at(0), std::to_string(data.size()));
+  EXPECT_EQ(db.Query("SELECT DISTINCT site FROM sm_day_values").rows.at(0).at(0), "Demo1");
 }
 
 // A new user: an empty site registered, no template yet. The first start
