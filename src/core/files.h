@@ -2,6 +2,7 @@
 // WriteFileAtomically: a crash leaves the old file or the new one.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -77,6 +78,9 @@ std::string FollowLinks(const std::string& path);
 // Names of the files in a folder matching a pattern with "*" and "?"
 // (ASCII case ignored), sorted by name.
 std::vector<std::string> ListFiles(const std::string& folder, std::string_view pattern);
+// The files matching any of the patterns, in one reading of the folder; a
+// file is examined only when its entry does not tell its type (a link).
+std::vector<std::string> ListFiles(const std::string& folder, std::span<const std::string_view> patterns);
 bool WildcardMatch(std::string_view text, std::string_view pattern);
 
 // The folder as an absolute, normalised path without a trailing "/", so

@@ -23,6 +23,16 @@ void TrimRange(std::string_view text, size_t& begin, size_t& end) {
   while (end > begin && blank(text[end - 1])) --end;
 }
 
+// FNV-1a over the ASCII-lower-cased bytes: equal for names that IEquals.
+uint64_t FoldedHash(std::string_view name) {
+  uint64_t h = 14695981039346656037ull;
+  for (char c : name) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    h = (h ^ (u >= 'A' && u <= 'Z' ? u + 32 : u)) * 1099511628211ull;
+  }
+  return h;
+}
+
 }  // namespace
 
 IniFile::IniFile(std::string path) : path_(std::move(path)) {
@@ -55,6 +65,13 @@ void IniFile::Parse() {
   if (text_.size() > kMaxIniBytes) throw std::runtime_error(path_ + " is larger than a settings file can be");
   const std::string_view all = text_;
   Section* current = nullptr;
+  // A section's lines are gathered here and stored at their exact count:
+  // grown one by one they would take twice the room, section by section.
+  std::vector<Line> lines;
+  auto close_section = [&] {
+    if (current) current->lines.assign(lines.begin(), lines.end());
+    lines.clear();
+  };
   for (size_t pos = 0; pos < all.size();) {
     size_t lf = all.find('\n', pos);
     if (lf == std::string_view::npos) lf = all.size();
@@ -67,6 +84,7 @@ void IniFile::Parse() {
     TrimRange(raw, b, e);
     const std::string_view line = raw.substr(b, e - b);
     if (line.size() >= 2 && line.front() == '[' && line.find(']') != std::string_view::npos) {
+      close_section();
       AddSectionLast(Trim(line.substr(1, line.find(']') - 1)));
       current = &sections_.back();
       continue;
@@ -88,8 +106,9 @@ void IniFile::Parse() {
       entry.value_begin = static_cast<uint32_t>(vb);
       entry.value_size = static_cast<uint32_t>(ve - vb);
     }
-    current->lines.push_back(entry);
+    lines.push_back(entry);
   }
+  close_section();
 }
 
 IniFile::Line IniFile::Append(std::string_view key, std::string_view value) {
@@ -121,13 +140,23 @@ void IniFile::Discard(const Line& l) {
 }
 
 void IniFile::AddSectionLast(std::string name) {
-  index_.emplace(ToLowerAscii(name), sections_.size());
+  index_.emplace(FoldedHash(name), sections_.size());
   sections_.push_back(Section{std::move(name), {}});
 }
 
+void IniFile::Reindex() {
+  index_.clear();
+  for (size_t i = 0; i < sections_.size(); ++i) index_.emplace(FoldedHash(sections_[i].name), i);
+}
+
 const IniFile::Section* IniFile::Find(std::string_view section) const {
-  auto it = index_.find(ToLowerAscii(section));
-  return it == index_.end() ? nullptr : &sections_[it->second];
+  // The first section of the name in the file is the one read and written.
+  const Section* found = nullptr;
+  auto [it, end] = index_.equal_range(FoldedHash(section));
+  for (; it != end; ++it)
+    if (IEquals(sections_[it->second].name, section) && (!found || &sections_[it->second] < found))
+      found = &sections_[it->second];
+  return found;
 }
 
 IniFile::Section* IniFile::Find(std::string_view section) {
@@ -158,6 +187,10 @@ std::vector<std::string> IniFile::Sections() const {
   std::vector<std::string> names;
   for (const auto& s : sections_) names.push_back(s.name);
   return names;
+}
+
+void IniFile::ForEachSection(const std::function<void(std::string_view)>& visit) const {
+  for (const auto& s : sections_) visit(s.name);
 }
 
 std::vector<std::string> IniFile::Keys(std::string_view section) const {
@@ -243,8 +276,7 @@ void IniFile::DeleteKey(std::string_view section, std::string_view key) {
 
 void IniFile::EraseSection(std::string_view section) {
   if (std::erase_if(sections_, [&](const Section& s) { return IEquals(s.name, section); }) == 0) return;
-  index_.clear();
-  for (size_t i = 0; i < sections_.size(); ++i) index_.emplace(ToLowerAscii(sections_[i].name), i);
+  Reindex();
 }
 
 void IniFile::AddSection(std::string_view section) { FindOrAdd(section); }

@@ -42,6 +42,12 @@ const DataRecords* DecodedFiles::Find(const std::string& name, const FileIdentit
 const DataRecords* DecodedFiles::Keep(const std::string& name, const FileIdentity& identity, DataRecords records) {
   if (const auto old = entries_.find(name); old != entries_.end()) Drop(old);
   const size_t bytes = SizeOf(records);
+  bytes_seen_ += bytes;
+  ++files_seen_;
+  if (files_to_hold_ > 0) {
+    const double wanted = static_cast<double>(bytes_seen_) / static_cast<double>(files_seen_) * files_to_hold_;
+    budget_ = static_cast<size_t>(std::clamp(wanted, static_cast<double>(floor_), static_cast<double>(ceiling_)));
+  }
   if (bytes > budget_) return nullptr;
   while (bytes_ + bytes > budget_) {
     const auto oldest = std::min_element(entries_.begin(), entries_.end(),

@@ -14,6 +14,10 @@ namespace sm {
 
 class SmdSource : public LogSource {
  public:
+  // Bounds of the decoded-file cache of one source.
+  static constexpr size_t kMinDecodedBytes = size_t{24} << 20;
+  static constexpr size_t kMaxDecodedBytes = size_t{384} << 20;
+
   // Nothing when the folder or the site description cannot be read.
   // `masks`: the file masks to take (the source's own and, when all logs
   // are added, its ".log" twin). Files dated after `latest` (UTC seconds)
@@ -56,6 +60,8 @@ class SmdSource : public LogSource {
   void IndexFiles(const std::vector<std::string>& masks, std::optional<int64_t> latest);
   // End of the index range of the files of the day at `begin`.
   size_t DayEnd(size_t begin) const;
+  // The most files any 366 days of the site hold.
+  size_t FilesOfBusiestYear() const;
   // The earliest first (or latest last) record of files [begin, end),
   // reading those not read yet.
   std::optional<int64_t> DayBound(size_t begin, size_t end, bool first);
@@ -63,8 +69,10 @@ class SmdSource : public LogSource {
   std::string folder_;
   ProblemLog& problems_;
   std::vector<FileEntry> files_;  // by day, then by name
-  // A month of days of a few dozen series at five minutes fits.
-  DecodedFiles decoded_{24u << 20};
+  // Room for the files of the busiest 366 days (a year's view and the day
+  // at its edge), so scrolling a year decodes it once: about 60 MB for 64
+  // series at five minutes, 250 MB for 256; never more than kMaxDecodedBytes.
+  DecodedFiles decoded_{kMinDecodedBytes, kMaxDecodedBytes};
 };
 
 }  // namespace sm

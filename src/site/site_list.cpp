@@ -66,6 +66,10 @@ std::vector<ListedSite> ListSites(AppContext& ctx) {
     WriteSettingsGuarded(ctx, [&] { RegisterDemoSite(ctx); });
     names = {"Demo1"};
   }
+  // One look at the settings file for every entry read, and every site's
+  // flag in one write of it.
+  RegistryFile::Batch batch(*ctx.registry);
+  result.reserve(names.size());
   for (const std::string& name : names) {
     try {
       result.push_back({ProperCase(name), TRegSite::Create(ctx, name)});
@@ -73,8 +77,6 @@ std::vector<ListedSite> ListSites(AppContext& ctx) {
       // The entry is gone; the next listing does not see it again.
     }
   }
-  // Every site's flag in one write of the settings file.
-  RegistryFile::Batch batch(*ctx.registry);
   for (ListedSite& listed : result)
     if (!listed.site->FolderMissing) ConvertDatesOnce(ctx, *listed.site);
   WriteSettingsGuarded(ctx, [&] { batch.Commit(); });
