@@ -5,8 +5,8 @@
 // repeated (files decoded already) and cold (first after opening). Then the
 // growth of opening and of a 50-day load of every series over sites of 1, 2,
 // 5 and 10 years of 64 and 256 series (made on first run in
-// $SM_BENCH_SITES, default /tmp/stallminder-bench-sites). The machine's
-// load is printed with the context.
+// $SM_BENCH_SITES, default /tmp/stallminder-bench-sites). Google
+// Benchmark prints the machine's load with its context.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -213,14 +213,4 @@ BENCHMARK(BM_LoadRange365DaysScrolled)->ArgNames({"years", "series"})->Args({2, 
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  double load[3] = {0, 0, 0};
-  if (getloadavg(load, 3) == 3)
-    benchmark::AddCustomContext("load average", std::to_string(load[0]) + " " + std::to_string(load[1]) + " " +
-                                                    std::to_string(load[2]));
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+BENCHMARK_MAIN();

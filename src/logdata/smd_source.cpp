@@ -236,6 +236,8 @@ bool SmdSource::ReadChecked(FileEntry& file, std::string& bytes, std::optional<D
     ReportDamage(file, "cannot read: " + error);
     return false;
   }
+  file.identity = identity;
+  file.identity_load = load_;
   try {
     DataFileReader reader(bytes);
     if (file.from_name && FloorToMinute(reader.FirstTime()) != file.minute)
@@ -260,9 +262,12 @@ bool SmdSource::ReadChecked(FileEntry& file, std::string& bytes, std::optional<D
   return true;
 }
 
-const DataRecords* SmdSource::KeptRecords(const FileEntry& file) {
-  const std::optional<FileIdentity> identity = IdentityOf(JoinPath(folder_, file.name));
-  return identity ? decoded_.Find(file.name, *identity) : nullptr;
+const DataRecords* SmdSource::KeptRecords(FileEntry& file) {
+  if (file.identity_load != load_) {
+    file.identity = IdentityOf(JoinPath(folder_, file.name));
+    file.identity_load = load_;
+  }
+  return file.identity ? decoded_.Find(file.name, *file.identity) : nullptr;
 }
 
 size_t SmdSource::DayEnd(size_t begin) const {
@@ -302,6 +307,7 @@ std::optional<LogMillis> SmdSource::LastTime() {
 
 std::unique_ptr<SourceFeed> SmdSource::Feed(const std::vector<size_t>& series,
                                             const std::vector<SampleBuffer*>& buffers, LogMillis after) {
+  ++load_;  // a new load looks at the files again
   return std::make_unique<SmdFeed>(*this, series, buffers, after);
 }
 

@@ -40,6 +40,9 @@ class SmdSource : public LogSource {
     bool from_name = true;
     enum class State { Unread, Good, Damaged } state = State::Unread;
     int64_t first = 0, last = 0;  // record times once read
+    // The file's identity as last looked at, and in which load.
+    std::optional<FileIdentity> identity;
+    uint64_t identity_load = 0;
   };
 
   // Reads the file into `bytes` (reusing its storage) and answers true when
@@ -50,8 +53,9 @@ class SmdSource : public LogSource {
   bool ReadChecked(FileEntry& file, std::string& bytes, std::optional<DataFileReader>* reader = nullptr,
                    const DataRecords** kept = nullptr);
   // The file's records when a read decoded them whole and the file has not
-  // changed since; null otherwise.
-  const DataRecords* KeptRecords(const FileEntry& file);
+  // changed since; null otherwise. The file is looked at once a load: the
+  // feeds of one load (and its look back for counters) trust that look.
+  const DataRecords* KeptRecords(FileEntry& file);
   std::vector<FileEntry>& Files() { return files_; }
   void ReportDamage(FileEntry& file, const std::string& what);
 
@@ -69,6 +73,7 @@ class SmdSource : public LogSource {
   std::string folder_;
   ProblemLog& problems_;
   std::vector<FileEntry> files_;  // by day, then by name
+  uint64_t load_ = 1;  // counts the loads (feeds handed out)
   // Room for the files of the busiest 366 days (a year's view and the day
   // at its edge), so scrolling a year decodes it once: about 60 MB for 64
   // series at five minutes, 250 MB for 256; never more than kMaxDecodedBytes.

@@ -1,5 +1,6 @@
 #include "site/reg_site.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "core/files.h"
@@ -14,7 +15,20 @@ std::string MissingSiteFolderMessage(const std::string& folder, const std::strin
          "\"Add/Remove Sites...\" from the main \"File\" menu if it is gone for good";
 }
 
-std::unique_ptr<TRegSite> TRegSite::Create(AppContext& ctx, const std::string& name) {
+DroppedFileNames::DroppedFileNames(const std::string& folder) {
+  if (!folder.empty())
+    for (const std::string& name : ListFiles(folder, "*")) lower_names_.push_back(ToLowerAscii(name));
+  std::sort(lower_names_.begin(), lower_names_.end());
+}
+
+bool DroppedFileNames::AnyFor(const std::string& site_id) const {
+  if (std::binary_search(lower_names_.begin(), lower_names_.end(), "smt.dat")) return true;
+  const std::string prefix = ToLowerAscii(site_id);
+  const auto it = std::lower_bound(lower_names_.begin(), lower_names_.end(), prefix);
+  return it != lower_names_.end() && it->compare(0, prefix.size(), prefix) == 0;
+}
+
+std::unique_ptr<TRegSite> TRegSite::Create(AppContext& ctx, const std::string& name, const DroppedFileNames* dropped) {
   std::unique_ptr<TRegSite> site(new TRegSite);
   site->Name = name;
   site->settings = std::make_unique<TIniReg>(ctx.Section("Sites\\" + name));
@@ -34,7 +48,7 @@ std::unique_ptr<TRegSite> TRegSite::Create(AppContext& ctx, const std::string& n
     return site;
   }
 
-  site->ImportDroppedFiles(ctx);
+  if (!dropped || dropped->AnyFor(site->SiteID)) site->ImportDroppedFiles(ctx);
   std::string site_ini = JoinPath(site->Folder, "site.ini");
   if (FileExists(site_ini)) {
     IniFile ini(site_ini);

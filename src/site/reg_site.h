@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/app_context.h"
 #include "core/ini_reg.h"
@@ -13,8 +14,11 @@ namespace sm {
 class TRegSite {
  public:
   // Reads the entry "Sites\<name>" and checks the folder. A missing folder
-  // keeps the entry and marks the site FolderMissing.
-  static std::unique_ptr<TRegSite> Create(AppContext& ctx, const std::string& name);
+  // keeps the entry and marks the site FolderMissing. `dropped`, when given,
+  // is what the desktop data folder held when the listing began: only a
+  // site with a file there looks at the folder again.
+  static std::unique_ptr<TRegSite> Create(AppContext& ctx, const std::string& name,
+                                          const class DroppedFileNames* dropped = nullptr);
 
   std::string Name;
   std::string SiteID;
@@ -43,6 +47,18 @@ class TRegSite {
 
  private:
   TRegSite() = default;
+};
+
+// The names in the desktop data folder, read once for a listing of many
+// sites: which of them may have files delivered there.
+class DroppedFileNames {
+ public:
+  explicit DroppedFileNames(const std::string& folder);
+  // A file named with the ID as prefix (any letter case), or a template.
+  bool AnyFor(const std::string& site_id) const;
+
+ private:
+  std::vector<std::string> lower_names_;  // sorted
 };
 
 // What the user reads when picking a site whose folder is missing.

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <fstream>
+
 #include "core/datetime.h"
 #include "core/files.h"
 #include "logdata/data_file_name.h"
@@ -278,6 +283,27 @@ TEST_F(LogLibraryTest, LoadsAgainOverTheSameDaysSeeEverySeriesAndAReplacedFile) 
   auto replaced = Expand(h, AtUtc(d), 900, {0, 1}, 3);
   EXPECT_EQ(replaced[1].values[0], 5);
   EXPECT_EQ(replaced[2].values, (std::vector<double>{6, 60}));
+  EXPECT_TRUE(problems.empty());
+}
+
+// A file written over in place (same inode, same size) between two loads
+// is read again by the second, whether a load had decoded it whole or not.
+TEST_F(LogLibraryTest, AFileWrittenOverInPlaceIsReadAgainByTheNextLoad) {
+  auto site = MakeSite(dir, "P", Describe({{"Temp", "A", 0x30, "C"}}));
+  const int64_t d = Utc(2024, 3, 10);
+  const std::string name = site.WriteDay(Records({d + 600, d + 1200}, {{"A", {1, 2}}})).at(0);
+  const std::string replacement = EncodeDataFile(Records({d + 600, d + 1200}, {{"A", {3, 4}}}));
+  ASSERT_EQ(replacement.size(), ReadFileBytes(site.path + name).size());
+  // Written a while ago, as a file of the past is: the overwrite's time differs.
+  const timespec earlier[2] = {{1700000000, 0}, {1700000000, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, (site.path + name).c_str(), earlier, 0), 0);
+  int h = lib.NewSource(0, site.path, "*.smd", "P.ste", "STE");
+  for (int load = 0; load < 2; ++load) EXPECT_EQ(Expand(h, AtUtc(d), 900, {0}, 2)[1].values[0], 1);
+  {
+    std::ofstream out(site.path + name, std::ios::binary | std::ios::trunc);
+    out << replacement;
+  }
+  EXPECT_EQ(Expand(h, AtUtc(d), 900, {0}, 3)[2].values[0], 4);
   EXPECT_TRUE(problems.empty());
 }
 

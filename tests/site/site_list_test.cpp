@@ -28,6 +28,23 @@ class SiteListTest : public ::testing::Test, protected test::SiteFixture {
   }
 };
 
+// The desktop data folder is read once for the listing, yet each site
+// still takes the files named with its ID, whatever their letter case.
+TEST_F(SiteListTest, EachListedSiteTakesTheFilesDroppedForIt) {
+  const std::string north = AddSite("farms", "north", false), south = AddSite("farms", "south", false);
+  AddSite("farms", "west", false);
+  Entry("north").WriteString("SiteID", "N1");
+  Entry("south").WriteString("SiteID", "s2");
+  const std::string d = ctx.folders.desktop_data;
+  CreateDirectories(d);
+  for (const char* name : {"n1-2004-01-15-1530.smd", "S2days.csv", "x9-2004-01-15-1530.smd"})
+    WriteFileAtomically(d + name, name);
+  ASSERT_EQ(ListSites(ctx).size(), 3u);
+  EXPECT_TRUE(FileExists(north + "/n1-2004-01-15-1530.smd"));
+  EXPECT_TRUE(FileExists(south + "/csvdata/days.csv"));
+  EXPECT_EQ(ListFiles(d, "*"), (std::vector<std::string>{"x9-2004-01-15-1530.smd"}));
+}
+
 TEST_F(SiteListTest, EmptyRegistryRegistersDemoSite) {
   auto sites = ListSites(ctx);
   ASSERT_EQ(sites.size(), 1u);
