@@ -301,7 +301,27 @@ bool IsRegularEntry(DIR* dir, const dirent& e) {
   return ::fstatat(::dirfd(dir), e.d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
 }
 
+bool IsFolderEntry(DIR* dir, const dirent& e) {
+  if (e.d_type == DT_DIR) return true;
+  if (e.d_type != DT_LNK && e.d_type != DT_UNKNOWN) return false;
+  struct stat st;
+  return ::fstatat(::dirfd(dir), e.d_name, &st, 0) == 0 && S_ISDIR(st.st_mode);
+}
+
 }  // namespace
+
+bool ListFolders(const std::string& folder, std::vector<std::string>& names) {
+  names.clear();
+  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (!dir) return false;
+  while (dirent* e = ::readdir(dir)) {
+    const std::string_view name = e->d_name;
+    if (name != "." && name != ".." && IsFolderEntry(dir, *e)) names.emplace_back(name);
+  }
+  ::closedir(dir);
+  std::sort(names.begin(), names.end());
+  return true;
+}
 
 std::vector<std::string> ListFiles(const std::string& folder, std::string_view pattern) {
   const std::string_view patterns[] = {pattern};

@@ -23,16 +23,6 @@ void TrimRange(std::string_view text, size_t& begin, size_t& end) {
   while (end > begin && blank(text[end - 1])) --end;
 }
 
-// FNV-1a over the ASCII-lower-cased bytes: equal for names that IEquals.
-uint64_t FoldedHash(std::string_view name) {
-  uint64_t h = 14695981039346656037ull;
-  for (char c : name) {
-    const unsigned char u = static_cast<unsigned char>(c);
-    h = (h ^ (u >= 'A' && u <= 'Z' ? u + 32 : u)) * 1099511628211ull;
-  }
-  return h;
-}
-
 }  // namespace
 
 IniFile::IniFile(std::string path) : path_(std::move(path)) {
@@ -44,7 +34,7 @@ IniFile::IniFile(std::string path) : path_(std::move(path)) {
   } catch (const std::exception&) {
     preamble_.clear();
     sections_.clear();
-    index_.clear();
+    index_.Clear();
     text_.clear();
   }
 }
@@ -140,23 +130,20 @@ void IniFile::Discard(const Line& l) {
 }
 
 void IniFile::AddSectionLast(std::string name) {
-  index_.emplace(FoldedHash(name), sections_.size());
+  index_.Add(FoldedNameHash(name), sections_.size());
   sections_.push_back(Section{std::move(name), {}});
 }
 
 void IniFile::Reindex() {
-  index_.clear();
-  for (size_t i = 0; i < sections_.size(); ++i) index_.emplace(FoldedHash(sections_[i].name), i);
+  index_.Clear();
+  for (size_t i = 0; i < sections_.size(); ++i) index_.Add(FoldedNameHash(sections_[i].name), i);
 }
 
 const IniFile::Section* IniFile::Find(std::string_view section) const {
   // The first section of the name in the file is the one read and written.
-  const Section* found = nullptr;
-  auto [it, end] = index_.equal_range(FoldedHash(section));
-  for (; it != end; ++it)
-    if (IEquals(sections_[it->second].name, section) && (!found || &sections_[it->second] < found))
-      found = &sections_[it->second];
-  return found;
+  const size_t i =
+      index_.Find(FoldedNameHash(section), [&](size_t position) { return IEquals(sections_[position].name, section); });
+  return i == NameIndex::npos ? nullptr : &sections_[i];
 }
 
 IniFile::Section* IniFile::Find(std::string_view section) {

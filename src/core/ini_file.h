@@ -7,9 +7,10 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
+
+#include "core/name_index.h"
 
 namespace sm {
 
@@ -100,11 +101,10 @@ class IniFile {
   size_t unused_ = 0;   // bytes of text_ no line uses any more
   void Reindex();
 
-  // Sections by the hash of their name (ASCII case folded) to their
-  // position, first of a name first: a settings file holds a section per
-  // registered site, and looking each up by a walk through all of them made
-  // N sites cost N squared. Hashes rather than names: no copy of each name.
-  std::unordered_multimap<uint64_t, size_t> index_;
+  // Sections by the hash of their name (ASCII case folded): a settings file
+  // holds a section per registered site, and looking each up by a walk
+  // through all of them made N sites cost N squared.
+  NameIndex index_;
 };
 
 }  // namespace sm

@@ -70,11 +70,12 @@ std::vector<ListedSite> ListSites(AppContext& ctx) {
   // flag in one write of it.
   RegistryFile::Batch batch(*ctx.registry);
   result.reserve(names.size());
-  // The desktop data folder read once, not once for each site.
-  const DroppedFileNames dropped(ctx.folders.desktop_data);
+  // The desktop data folder and the folders holding sites read once, not
+  // once for each site.
+  SiteListingLooks looks(ctx.folders.desktop_data);
   for (const std::string& name : names) {
     try {
-      result.push_back({ProperCase(name), TRegSite::Create(ctx, name, &dropped)});
+      result.push_back({ProperCase(name), TRegSite::Create(ctx, name, &looks)});
     } catch (const std::exception&) {
       // The entry is gone; the next listing does not see it again.
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "core/text.h"
@@ -95,6 +96,32 @@ TEST_F(SiteListTest, EntriesWithoutFolderStayListedAsNotOpenable) {
   EXPECT_EQ(Sites().KeyNames(), (std::vector<std::string>{"Kept", "Gone", "NoPath"}));
   EXPECT_EQ(Entry("Gone").ReadString("SiteID", ""), "id-Gone");
   EXPECT_TRUE(ui.messages.empty());
+}
+
+// The folders that hold sites are read once for the listing: a site's
+// folder counts as there exactly when it is a folder by its own name.
+TEST_F(SiteListTest, EachKindOfSiteFolderIsToldAsItsOwnLookWould) {
+  const std::string farms = home / "farms/";
+  AddSite("farms", "Plain", false);
+  AddSite("elsewhere", "Target", false);
+  std::filesystem::create_directory_symlink(home / "elsewhere/Target", farms + "Linked");
+  Entry("Linked").WriteString("Path", farms);
+  home.Write("farms/AFile", "x");
+  Entry("AFile").WriteString("Path", farms);
+  CreateDirectories(farms + "other");
+  Entry("Other").WriteString("Path", farms);  // the folder is "other"
+  Entry("Away").WriteString("Path", home / "unplugged/");
+  struct Case {
+    const char* name;
+    bool missing;
+  } cases[] = {{"Plain", false}, {"Linked", false}, {"AFile", true}, {"Other", true}, {"Away", true}};
+  std::vector<ListedSite> sites = ListSites(ctx);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto it = std::find_if(sites.begin(), sites.end(), [&](const ListedSite& s) { return s.site->Name == c.name; });
+    ASSERT_NE(it, sites.end());
+    EXPECT_EQ(it->site->FolderMissing, c.missing);
+  }
 }
 
 TEST_F(SiteListTest, OldLayoutValuesBecomeSubkeys) {
