@@ -9,6 +9,7 @@
 // Benchmark prints the machine's load with its context.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -142,6 +143,27 @@ const std::string& SiteOf(int years, int series) {
   return folder;
 }
 
+// Every `step`-th series of the site's catalogue, `count` of them at most.
+struct PickedSeries {
+  std::vector<TDataSeries> series;
+  std::vector<TDataSeries*> list;
+  PickedSeries(const TMyLogMgr& mgr, size_t step, size_t count)
+      : series(std::min(count, (mgr.Names().size() + step - 1) / step)) {
+    for (size_t i = 0; i < series.size(); ++i) {
+      series[i].name = mgr.Names()[i * step];
+      list.push_back(&series[i]);
+    }
+  }
+};
+
+// The site sizes the growth is measured over.
+void SiteSizes(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"years", "series"});
+  for (int series : {64, 256})
+    for (int years : {1, 2, 5, 10}) b->Args({years, series});
+  b->Unit(benchmark::kMillisecond);
+}
+
 void BM_OpenSite(benchmark::State& state) {
   Bench& b = Shared();
   const std::string& folder = SiteOf(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
@@ -151,10 +173,7 @@ void BM_OpenSite(benchmark::State& state) {
     benchmark::DoNotOptimize(mgr.End());
   }
 }
-BENCHMARK(BM_OpenSite)->ArgNames({"years", "series"})
-    ->Args({1, 64})->Args({2, 64})->Args({5, 64})->Args({10, 64})
-    ->Args({1, 256})->Args({2, 256})->Args({5, 256})->Args({10, 256})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenSite)->Apply(SiteSizes);
 
 // Every series of the site, the last 50 days at 900 s, loaded again and
 // again as a chart that scrolls back and forth does.
@@ -162,27 +181,19 @@ void BM_LoadRange50DaysEverySeries(benchmark::State& state) {
   Bench& b = Shared();
   const std::string& folder = SiteOf(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   TMyLogMgr mgr(b.ctx, folder, "Bench", std::vector<std::string>{}, true);
-  std::vector<TDataSeries> series(mgr.Names().size());
-  std::vector<TDataSeries*> list;
-  for (size_t i = 0; i < series.size(); ++i) {
-    series[i].name = mgr.Names()[i];
-    list.push_back(&series[i]);
-  }
+  PickedSeries picked(mgr, 1, mgr.Names().size());
   const TDateTime end = std::trunc(mgr.End());
   for (auto _ : state) {
     RangeRequest r;
-    r.series = list;
+    r.series = picked.list;
     r.start = end - 50;
     r.end = end;
     r.interval = 900;
     LoadRange(b.ctx, mgr, r);
-    benchmark::DoNotOptimize(series[0].values.data());
+    benchmark::DoNotOptimize(picked.series[0].values.data());
   }
 }
-BENCHMARK(BM_LoadRange50DaysEverySeries)->ArgNames({"years", "series"})
-    ->Args({1, 64})->Args({2, 64})->Args({5, 64})->Args({10, 64})
-    ->Args({1, 256})->Args({2, 256})->Args({5, 256})->Args({10, 256})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadRange50DaysEverySeries)->Apply(SiteSizes);
 
 // A year at 900 s, then the year before it and back, as scrolling a
 // 365-day chart does: the second and third loads find the files decoded.
@@ -190,22 +201,17 @@ void BM_LoadRange365DaysScrolled(benchmark::State& state) {
   Bench& b = Shared();
   const std::string& folder = SiteOf(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   TMyLogMgr mgr(b.ctx, folder, "Bench", std::vector<std::string>{}, true);
-  std::vector<TDataSeries> series(12);
-  std::vector<TDataSeries*> list;
-  for (size_t i = 0; i < series.size(); ++i) {
-    series[i].name = mgr.Names()[i * 4];
-    list.push_back(&series[i]);
-  }
+  PickedSeries picked(mgr, 4, 12);
   const TDateTime end = std::trunc(mgr.End());
   int step = 0;
   for (auto _ : state) {
     RangeRequest r;
-    r.series = list;
+    r.series = picked.list;
     r.end = end - (step++ % 2) * 30;
     r.start = r.end - 365;
     r.interval = 900;
     LoadRange(b.ctx, mgr, r);
-    benchmark::DoNotOptimize(series[0].values.data());
+    benchmark::DoNotOptimize(picked.series[0].values.data());
   }
 }
 BENCHMARK(BM_LoadRange365DaysScrolled)->ArgNames({"years", "series"})->Args({2, 64})->Args({2, 256})
