@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """Times `smtool export` of one year x 30 series at 900 s against pandas
-reading the same rows from CSV and writing them with to_csv, in one run.
+reading the same rows from CSV and writing them with to_csv, in alternating
+pairs in one run; medians, with the machine's load.
 
-usage: pandas_compare.py SMTOOL SITEDIR WORKDIR
+usage: pandas_compare.py SMTOOL SITEDIR WORKDIR [PAIRS]
 """
 import os
 import resource
@@ -11,6 +12,8 @@ import sys
 import time
 
 import pandas
+
+from pairs import load_text, report, run_pairs
 
 
 def main():
@@ -28,31 +31,36 @@ def main():
     args = [smtool, "export", site, "--from", start.strftime("%Y-%m-%d"), "--to", end.strftime("%Y-%m-%d"),
             "--interval", "900", "--series", series]
 
+    pairs = int(sys.argv[4]) if len(sys.argv) > 4 else 7
+    print(f"before: {load_text()}")
+
     # Wall time, and processor time (user + system), which a busy machine
-    # disturbs less.
-    ours, theirs = [], []
-    for _ in range(5):
+    # disturbs less. Each export is a process of its own: its files are
+    # decoded afresh (cold in the program, warm in the page cache).
+    def ours():
         before = resource.getrusage(resource.RUSAGE_CHILDREN)
         t0 = time.perf_counter()
         with open(ours_csv, "wb") as out:
             subprocess.run(args, env=env, check=True, stdout=out)
         wall = time.perf_counter() - t0
         after = resource.getrusage(resource.RUSAGE_CHILDREN)
-        ours.append((wall, after.ru_utime + after.ru_stime - before.ru_utime - before.ru_stime))
+        return wall, after.ru_utime + after.ru_stime - before.ru_utime - before.ru_stime
 
+    rows = [0]
+
+    def theirs():
         t0, c0 = time.perf_counter(), time.process_time()
         frame = pandas.read_csv(ours_csv, dtype={"DATE": str, "TIME": str})
         frame.to_csv(os.path.join(work, "pandas.csv"), index=False, lineterminator="\r\n")
-        theirs.append((time.perf_counter() - t0, time.process_time() - c0))
+        rows[0] = len(frame)
+        return time.perf_counter() - t0, time.process_time() - c0
 
-    rows = len(frame)
-    print(f"rows {rows}, series 30, file {os.path.getsize(ours_csv)} bytes")
-    for what, index in (("wall", 0), ("cpu", 1)):
-        a = min(t[index] for t in ours)
-        b = min(t[index] for t in theirs)
-        print(f"{what}: smtool export (whole process) {a * 1000:.0f} ms, "
-              f"pandas read_csv + to_csv {b * 1000:.0f} ms, ratio {b / a:.1f}")
-
+    with open(ours_csv, "wb") as out:  # pandas reads what we write
+        subprocess.run(args, env=env, check=True, stdout=out)
+    a, b = run_pairs(pairs, ours, theirs)
+    print(f"rows {rows[0]}, series 30, file {os.path.getsize(ours_csv)} bytes")
+    report("smtool export (whole process)", "pandas read_csv + to_csv", a, b)
+    print(f"after: {load_text()}")
 
 if __name__ == "__main__":
     main()

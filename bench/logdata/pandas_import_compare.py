@@ -2,9 +2,10 @@
 """Times `smtool import-csv` of a year of 5-minute records of 32 series in
 the ISO layout ("date,s1,...,s32", made by make_iso_csv.py when missing)
 into a fresh site folder against pandas read_csv(parse_dates=[0]) of the
-same file, in one run, and gives our peak memory (max RSS).
+same file, in alternating pairs in one run (medians, with the machine's
+load), and gives our peak memory (max RSS).
 
-usage: pandas_import_compare.py SMTOOL WORKDIR [CSV]
+usage: pandas_import_compare.py SMTOOL WORKDIR [CSV [PAIRS]]
 pandas: Debian's python3-pandas (scripts/install-deps installs it).
 """
 import os
@@ -15,7 +16,7 @@ import time
 
 import pandas
 
-RUNS = 5
+from pairs import load_text, report, run_pairs
 
 
 def run_ours(args, env, work):
@@ -46,27 +47,30 @@ def main():
                XDG_DATA_HOME=os.path.join(work, "share"))
     site = os.path.join(work, "imported")
 
+    pairs = int(sys.argv[4]) if len(sys.argv) > 4 else 7
+    print(f"before: {load_text()}")
+
     # Wall time, and processor time (user + system), which a busy machine
     # disturbs less; ours is the whole process, writing the site included.
-    ours, theirs = [], []
-    for _ in range(RUNS):
+    def ours():
         shutil.rmtree(site, ignore_errors=True)
-        ours.append(run_ours([smtool, "import-csv", csv, site], env, work))
+        return run_ours([smtool, "import-csv", csv, site], env, work)
 
+    shape = [0, 0]
+
+    def theirs():
         t0, c0 = time.perf_counter(), time.process_time()
         frame = pandas.read_csv(csv, parse_dates=[0])
-        theirs.append((time.perf_counter() - t0, time.process_time() - c0))
+        shape[:] = [len(frame), frame.shape[1] - 1]
+        return time.perf_counter() - t0, time.process_time() - c0
 
+    a, b = run_pairs(pairs, ours, theirs)
     files = len([n for n in os.listdir(site) if n.endswith(".smd")])
-    print(f"file {os.path.getsize(csv)} bytes, {len(frame)} records, {frame.shape[1] - 1} series; "
+    print(f"file {os.path.getsize(csv)} bytes, {shape[0]} records, {shape[1]} series; "
           f"{files} data files written")
-    for what, index in (("wall", 0), ("cpu", 1)):
-        a = min(t[index] for t in ours)
-        b = min(t[index] for t in theirs)
-        print(f"{what}: smtool import-csv (whole process) {a * 1000:.0f} ms, "
-              f"pandas read_csv {b * 1000:.0f} ms, ratio {b / a:.1f}")
-    print(f"peak memory of smtool import-csv: {max(r[2] for r in ours) / 1024:.1f} MiB")
-
+    report("smtool import-csv (whole process)", "pandas read_csv", a, b)
+    print(f"peak memory of smtool import-csv: {max(r[2] for r in a) / 1024:.1f} MiB")
+    print(f"after: {load_text()}")
 
 if __name__ == "__main__":
     main()

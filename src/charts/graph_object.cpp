@@ -1,6 +1,7 @@
 #include "charts/graph_object.h"
 
 #include <cmath>
+#include <map>
 #include <stdexcept>
 
 #include "charts/chart_definition.h"
@@ -101,6 +102,9 @@ void TGraphObject::FillSeries() {
   const double before_data = (airspace.site().FirstRecord() - airspace.range_start) * kChartRowsPerDay;
   const int first_with_data = std::clamp(static_cast<int>(std::ceil(before_data - 1e-6)), 0, m);
   std::vector<double> rows;
+  // Each logged series' outages are marked once a load, however many chart
+  // series read it.
+  std::map<std::pair<const TDataSeries*, bool>, std::vector<uint8_t>> outages;
   for (auto& series : SeriesList) {
     series->values.clear();
     series->lows.clear();
@@ -115,7 +119,14 @@ void TGraphObject::FillSeries() {
     std::vector<std::pair<TDataSeries*, bool>> read;
     CollectReadSeries(expression, airspace.scope, read);
     std::vector<uint8_t> gaps(static_cast<size_t>(m), 0);
-    for (auto& [data, counter] : read) MarkOutages(data->status, m, counter, gaps);
+    for (auto& [data, counter] : read) {
+      auto [marked, added] = outages.try_emplace({data, counter});
+      if (added) {
+        marked->second.assign(static_cast<size_t>(m), 0);
+        MarkOutages(data->status, m, counter, marked->second);
+      }
+      for (size_t i = 0; i < gaps.size(); ++i) gaps[i] |= marked->second[i];
+    }
     // Where every series read has a record, an invalid result is the
     // expression's own (no probe to average, say) and is not drawn either.
     auto all_recorded = [&](int row) {

@@ -290,16 +290,55 @@ bool WildcardMatch(std::string_view text, std::string_view pattern) {
   return p == pattern.size();
 }
 
+namespace {
+
+// A regular file, or a link that leads to one. The entry's own type says so
+// without a stat for all but links and file systems that do not tell.
+bool IsRegularEntry(DIR* dir, const dirent& e) {
+  if (e.d_type == DT_REG) return true;
+  if (e.d_type != DT_LNK && e.d_type != DT_UNKNOWN) return false;
+  struct stat st;
+  return ::fstatat(::dirfd(dir), e.d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
+}
+
+bool IsFolderEntry(DIR* dir, const dirent& e) {
+  if (e.d_type == DT_DIR) return true;
+  if (e.d_type != DT_LNK && e.d_type != DT_UNKNOWN) return false;
+  struct stat st;
+  return ::fstatat(::dirfd(dir), e.d_name, &st, 0) == 0 && S_ISDIR(st.st_mode);
+}
+
+}  // namespace
+
+bool ListFolders(const std::string& folder, std::vector<std::string>& names) {
+  names.clear();
+  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (!dir) return false;
+  while (dirent* e = ::readdir(dir)) {
+    const std::string_view name = e->d_name;
+    if (name != "." && name != ".." && IsFolderEntry(dir, *e)) names.emplace_back(name);
+  }
+  ::closedir(dir);
+  std::sort(names.begin(), names.end());
+  return true;
+}
+
 std::vector<std::string> ListFiles(const std::string& folder, std::string_view pattern) {
+  const std::string_view patterns[] = {pattern};
+  return ListFiles(folder, patterns);
+}
+
+std::vector<std::string> ListFiles(const std::string& folder, std::span<const std::string_view> patterns) {
   std::vector<std::string> names;
   DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
   if (!dir) return names;
   while (dirent* e = ::readdir(dir)) {
-    std::string name = e->d_name;
+    const std::string_view name = e->d_name;
     if (name == "." || name == "..") continue;
-    if (!WildcardMatch(name, pattern)) continue;
-    if (!FileExists(JoinPath(folder, name))) continue;
-    names.push_back(std::move(name));
+    if (std::none_of(patterns.begin(), patterns.end(), [&](std::string_view p) { return WildcardMatch(name, p); }))
+      continue;
+    if (!IsRegularEntry(dir, *e)) continue;
+    names.emplace_back(name);
   }
   ::closedir(dir);
   std::sort(names.begin(), names.end());

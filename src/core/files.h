@@ -2,6 +2,7 @@
 // WriteFileAtomically: a crash leaves the old file or the new one.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -77,7 +78,13 @@ std::string FollowLinks(const std::string& path);
 // Names of the files in a folder matching a pattern with "*" and "?"
 // (ASCII case ignored), sorted by name.
 std::vector<std::string> ListFiles(const std::string& folder, std::string_view pattern);
+// The files matching any of the patterns, in one reading of the folder; a
+// file is examined only when its entry does not tell its type (a link).
+std::vector<std::string> ListFiles(const std::string& folder, std::span<const std::string_view> patterns);
 bool WildcardMatch(std::string_view text, std::string_view pattern);
+// Names of the folders in a folder (links to folders too), sorted; false
+// when it cannot be read, errno holding the system's reason.
+bool ListFolders(const std::string& folder, std::vector<std::string>& names);
 
 // The folder as an absolute, normalised path without a trailing "/", so
 // ".../Data//Demo1/" and ".../Data/Demo1" read alike.

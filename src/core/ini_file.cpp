@@ -34,7 +34,7 @@ IniFile::IniFile(std::string path) : path_(std::move(path)) {
   } catch (const std::exception&) {
     preamble_.clear();
     sections_.clear();
-    index_.clear();
+    index_.Clear();
     text_.clear();
   }
 }
@@ -55,6 +55,13 @@ void IniFile::Parse() {
   if (text_.size() > kMaxIniBytes) throw std::runtime_error(path_ + " is larger than a settings file can be");
   const std::string_view all = text_;
   Section* current = nullptr;
+  // A section's lines are gathered here and stored at their exact count:
+  // grown one by one they would take twice the room, section by section.
+  std::vector<Line> lines;
+  auto close_section = [&] {
+    if (current) current->lines.assign(lines.begin(), lines.end());
+    lines.clear();
+  };
   for (size_t pos = 0; pos < all.size();) {
     size_t lf = all.find('\n', pos);
     if (lf == std::string_view::npos) lf = all.size();
@@ -67,6 +74,7 @@ void IniFile::Parse() {
     TrimRange(raw, b, e);
     const std::string_view line = raw.substr(b, e - b);
     if (line.size() >= 2 && line.front() == '[' && line.find(']') != std::string_view::npos) {
+      close_section();
       AddSectionLast(Trim(line.substr(1, line.find(']') - 1)));
       current = &sections_.back();
       continue;
@@ -88,8 +96,9 @@ void IniFile::Parse() {
       entry.value_begin = static_cast<uint32_t>(vb);
       entry.value_size = static_cast<uint32_t>(ve - vb);
     }
-    current->lines.push_back(entry);
+    lines.push_back(entry);
   }
+  close_section();
 }
 
 IniFile::Line IniFile::Append(std::string_view key, std::string_view value) {
@@ -121,13 +130,20 @@ void IniFile::Discard(const Line& l) {
 }
 
 void IniFile::AddSectionLast(std::string name) {
-  index_.emplace(ToLowerAscii(name), sections_.size());
+  index_.Add(FoldedNameHash(name), sections_.size());
   sections_.push_back(Section{std::move(name), {}});
 }
 
+void IniFile::Reindex() {
+  index_.Clear();
+  for (size_t i = 0; i < sections_.size(); ++i) index_.Add(FoldedNameHash(sections_[i].name), i);
+}
+
 const IniFile::Section* IniFile::Find(std::string_view section) const {
-  auto it = index_.find(ToLowerAscii(section));
-  return it == index_.end() ? nullptr : &sections_[it->second];
+  // The first section of the name in the file is the one read and written.
+  const size_t i =
+      index_.Find(FoldedNameHash(section), [&](size_t position) { return IEquals(sections_[position].name, section); });
+  return i == NameIndex::npos ? nullptr : &sections_[i];
 }
 
 IniFile::Section* IniFile::Find(std::string_view section) {
@@ -158,6 +174,10 @@ std::vector<std::string> IniFile::Sections() const {
   std::vector<std::string> names;
   for (const auto& s : sections_) names.push_back(s.name);
   return names;
+}
+
+void IniFile::ForEachSection(const std::function<void(std::string_view)>& visit) const {
+  for (const auto& s : sections_) visit(s.name);
 }
 
 std::vector<std::string> IniFile::Keys(std::string_view section) const {
@@ -243,8 +263,7 @@ void IniFile::DeleteKey(std::string_view section, std::string_view key) {
 
 void IniFile::EraseSection(std::string_view section) {
   if (std::erase_if(sections_, [&](const Section& s) { return IEquals(s.name, section); }) == 0) return;
-  index_.clear();
-  for (size_t i = 0; i < sections_.size(); ++i) index_.emplace(ToLowerAscii(sections_[i].name), i);
+  Reindex();
 }
 
 void IniFile::AddSection(std::string_view section) { FindOrAdd(section); }

@@ -7,9 +7,10 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
+
+#include "core/name_index.h"
 
 namespace sm {
 
@@ -29,6 +30,9 @@ class IniFile {
   bool SectionExists(std::string_view section) const;
   bool ValueExists(std::string_view section, std::string_view key) const;
   std::vector<std::string> Sections() const;
+  // Each section's name in file order, without copying them (a settings
+  // file may hold hundreds of thousands).
+  void ForEachSection(const std::function<void(std::string_view)>& visit) const;
   // Key names of a section in file order.
   std::vector<std::string> Keys(std::string_view section) const;
   std::vector<std::pair<std::string, std::string>> Values(std::string_view section) const;
@@ -95,10 +99,12 @@ class IniFile {
   std::vector<Section> sections_;
   std::string text_;    // the lines' text
   size_t unused_ = 0;   // bytes of text_ no line uses any more
-  // The first section of each name (ASCII lower case) by position: a
-  // settings file holds a section per registered site, and looking each up
-  // by a walk through all of them made N sites cost N squared.
-  std::unordered_map<std::string, size_t> index_;
+  void Reindex();
+
+  // Sections by the hash of their name (ASCII case folded): a settings file
+  // holds a section per registered site, and looking each up by a walk
+  // through all of them made N sites cost N squared.
+  NameIndex index_;
 };
 
 }  // namespace sm

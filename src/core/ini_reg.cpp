@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
-#include <set>
+#include <unordered_set>
 #include <stdexcept>
 
 #include "core/files.h"
@@ -95,15 +95,15 @@ void RegistryFile::Write(const std::function<bool(IniFile&)>& change) {
 void RegistryFile::Change(const std::function<bool(IniFile&)>& change) {
   if (!pending_) return Write(change);
   // Said now rather than at Commit, as a single write would.
-  ThrowIfUnreadable(path_, *pending_->snapshot);
-  if (change(pending_->snapshot->ini)) pending_->changes.push_back(change);
+  ThrowIfUnreadable(path_, *pending_->base);
+  if (!pending_->changed) pending_->changed = std::make_shared<Snapshot>(*pending_->base);
+  if (change(pending_->changed->ini)) pending_->changes.push_back(change);
 }
 
 RegistryFile::Batch::Batch(RegistryFile& file) : file_(file) {
   if (file_.pending_) throw std::logic_error("a settings batch is open already");
   auto pending = std::make_unique<Pending>();
   pending->base = file_.OnDisk();
-  pending->snapshot = std::make_shared<Snapshot>(*pending->base);
   file_.pending_ = std::move(pending);
 }
 
@@ -115,7 +115,12 @@ void RegistryFile::Batch::Commit() {
   file_.Write([&](IniFile& ini) {
     // Unchanged on disk since the batch began: its copy is the result.
     if (file_.snapshot_ == pending->base) {
-      ini = pending->snapshot->ini;
+      // Nobody else holds the changed copy once the batch is closed, unless
+      // a reader is still at it.
+      if (pending->changed.use_count() == 1)
+        ini = std::move(pending->changed->ini);
+      else
+        ini = pending->changed->ini;
       return true;
     }
     for (const auto& change : pending->changes) change(ini);
@@ -144,7 +149,9 @@ RegistryFile::Identity RegistryFile::Stat() const {
 }
 
 std::shared_ptr<const RegistryFile::Snapshot> RegistryFile::Current() {
-  return pending_ ? pending_->snapshot : OnDisk();
+  if (!pending_) return OnDisk();
+  if (pending_->changed) return pending_->changed;
+  return pending_->base;
 }
 
 std::shared_ptr<const RegistryFile::Snapshot> RegistryFile::OnDisk() {
@@ -184,7 +191,7 @@ TIniReg::TIniReg(std::string registry_path, std::string section)
     : TIniReg(std::make_shared<RegistryFile>(std::move(registry_path)), std::move(section)) {}
 
 TIniReg::TIniReg(std::shared_ptr<RegistryFile> file, std::string section)
-    : file_(std::move(file)), path_(file_->Path()), section_(std::move(section)) {
+    : file_(std::move(file)), section_(std::move(section)) {
   if (Ini().SectionExists(section_)) return;
   try {
     file_->Change([section = section_](IniFile& ini) {
@@ -203,16 +210,15 @@ const IniFile& TIniReg::Ini() const {
 }
 
 std::vector<std::string> TIniReg::KeyNames() const {
-  const IniFile& ini = Ini();
-  std::string prefix = section_ + "\\";
+  const std::string prefix = section_ + "\\";
   std::vector<std::string> names;
-  std::set<std::string> seen;
-  for (const std::string& s : ini.Sections()) {
-    if (!IStartsWith(s, prefix) || s.size() == prefix.size()) continue;
-    std::string child = s.substr(prefix.size());
+  std::unordered_set<std::string> seen;
+  Ini().ForEachSection([&](std::string_view s) {
+    if (!IStartsWith(s, prefix) || s.size() == prefix.size()) return;
+    std::string_view child = s.substr(prefix.size());
     child = child.substr(0, child.find('\\'));
-    if (seen.insert(ToLowerAscii(child)).second) names.push_back(child);
-  }
+    if (seen.insert(ToLowerAscii(child)).second) names.emplace_back(child);
+  });
   return names;
 }
 

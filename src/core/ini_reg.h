@@ -52,7 +52,10 @@ class RegistryFile {
   // Many changes written at once: while a batch is open, changes collect in
   // memory (reads see them) and Commit makes them in one read-modify-write,
   // so registering N sites writes the file once, not N times. Without Commit
-  // they are dropped. One batch at a time, on the thread that reads.
+  // they are dropped. Reads within a batch see the file as it was when the
+  // batch began without looking at the disk again, so a pass over every
+  // registered site costs one look. One batch at a time, on the thread
+  // that reads.
   class Batch {
    public:
     explicit Batch(RegistryFile& file);
@@ -68,8 +71,10 @@ class RegistryFile {
 
  private:
   struct Pending {
-    std::shared_ptr<Snapshot> snapshot;  // the file as read, changes applied
     std::shared_ptr<const Snapshot> base;  // as read, before the changes
+    // The file as read with the changes applied, copied from `base` at the
+    // first change: a batch that only reads copies nothing.
+    std::shared_ptr<Snapshot> changed;
     std::vector<std::function<bool(IniFile&)>> changes;
   };
   std::shared_ptr<const Snapshot> OnDisk();
@@ -103,7 +108,7 @@ class TIniReg {
   TIniReg(std::string registry_path, std::string section);
 
   const std::string& Section() const { return section_; }
-  const std::string& RegistryPath() const { return path_; }
+  const std::string& RegistryPath() const { return file_->Path(); }
 
   // Names of the direct subkeys of the section.
   std::vector<std::string> KeyNames() const;
@@ -130,7 +135,6 @@ class TIniReg {
   const IniFile& Ini() const;
 
   std::shared_ptr<RegistryFile> file_;
-  std::string path_;
   std::string section_;
   // Keeps the snapshot a read works on alive while it reads.
   mutable std::shared_ptr<const RegistryFile::Snapshot> read_;

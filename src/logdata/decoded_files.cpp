@@ -36,16 +36,25 @@ const DataRecords* DecodedFiles::Find(const std::string& name, const FileIdentit
     return nullptr;
   }
   it->second.used = ++uses_;
+  of_use_ = true;
   return &it->second.records;
 }
 
 const DataRecords* DecodedFiles::Keep(const std::string& name, const FileIdentity& identity, DataRecords records) {
   if (const auto old = entries_.find(name); old != entries_.end()) Drop(old);
   const size_t bytes = SizeOf(records);
+  bytes_seen_ += bytes;
+  ++files_seen_;
+  if (let_go_.erase(name) > 0) of_use_ = true;
+  if (files_to_hold_ > 0 && of_use_) {
+    const double wanted = static_cast<double>(bytes_seen_) / static_cast<double>(files_seen_) * files_to_hold_;
+    budget_ = static_cast<size_t>(std::clamp(wanted, static_cast<double>(floor_), static_cast<double>(ceiling_)));
+  }
   if (bytes > budget_) return nullptr;
   while (bytes_ + bytes > budget_) {
     const auto oldest = std::min_element(entries_.begin(), entries_.end(),
                                          [](const auto& a, const auto& b) { return a.second.used < b.second.used; });
+    if (files_to_hold_ > 0) let_go_.insert(oldest->first);
     Drop(oldest);
   }
   bytes_ += bytes;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -82,5 +83,10 @@ class LogSource {
 // the samples from `from` on, gathered from several files (each file's own in
 // time order, the files in name order), and keeps the last per time.
 void MergeByTimeLastWins(std::vector<Sample>& samples, size_t from = 0);
+// The same result for samples that come as runs, each strictly ascending in
+// time (a data file's records do; other runs are sorted as above): the runs starting at `run_starts` (the
+// first at the start of the samples to merge) are merged rather than sorted,
+// and runs that follow one another in time cost nothing.
+void MergeRunsByTimeLastWins(std::vector<Sample>& samples, std::span<const size_t> run_starts);
 
 }  // namespace sm

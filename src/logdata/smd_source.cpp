@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <cstring>
 #include <optional>
-#include <set>
 #include <unordered_map>
 
 #include "core/files.h"
@@ -74,7 +73,7 @@ class SmdFeed : public SourceFeed {
  public:
   SmdFeed(SmdSource& source, const std::vector<size_t>& series, const std::vector<SampleBuffer*>& buffers,
           LogMillis after)
-      : source_(source), buffers_(buffers), day_marks_(buffers.size()), file_marks_(buffers.size()) {
+      : source_(source), buffers_(buffers), day_runs_(buffers.size()), file_marks_(buffers.size()) {
     for (size_t k = 0; k < series.size(); ++k) wanted_.emplace(source.Series()[series[k]].id, k);
     int64_t first_day = UtcDayOf(MillisToUnixSeconds(after));
     auto& files = source_.Files();
@@ -88,14 +87,17 @@ class SmdFeed : public SourceFeed {
     auto& files = source_.Files();
     while (next_ < files.size() && files[next_].day <= until_day) {
       const int64_t day = files[next_].day;
-      for (size_t k = 0; k < buffers_.size(); ++k) day_marks_[k] = buffers_[k]->size();
-      size_t files_in_day = 0;
-      for (; next_ < files.size() && files[next_].day == day; ++next_)
-        if (Append(files[next_])) ++files_in_day;
-      // Several files of one day: the day's samples are sorted by time and
-      // the later file's sample kept where two share a time.
-      if (files_in_day > 1)
-        for (size_t k = 0; k < buffers_.size(); ++k) MergeByTimeLastWins(*buffers_[k], day_marks_[k]);
+      for (auto& runs : day_runs_) runs.clear();
+      for (; next_ < files.size() && files[next_].day == day; ++next_) {
+        for (size_t k = 0; k < buffers_.size(); ++k) day_runs_[k].push_back(buffers_[k]->size());
+        if (!Append(files[next_]))
+          for (auto& runs : day_runs_) runs.pop_back();
+      }
+      // Several files of one day: their samples are merged by time (each
+      // file's ascend already) and the later file's sample kept where two
+      // share a time.
+      for (size_t k = 0; k < buffers_.size(); ++k)
+        if (day_runs_[k].size() > 1) MergeRunsByTimeLastWins(*buffers_[k], day_runs_[k]);
     }
   }
 
@@ -142,7 +144,8 @@ class SmdFeed : public SourceFeed {
 
   SmdSource& source_;
   std::vector<SampleBuffer*> buffers_;
-  std::vector<size_t> day_marks_, file_marks_;
+  std::vector<std::vector<size_t>> day_runs_;  // per buffer, where each file of the day begins
+  std::vector<size_t> file_marks_;
   std::unordered_map<std::string, size_t> wanted_;
   std::string bytes_;
   std::vector<double> values_;
@@ -177,13 +180,15 @@ std::unique_ptr<SmdSource> SmdSource::Open(const std::string& folder, const std:
 }
 
 void SmdSource::IndexFiles(const std::vector<std::string>& masks, std::optional<int64_t> latest) {
-  std::set<std::string> names;
-  for (const std::string& mask : masks)
-    for (std::string& name : ListFiles(folder_, mask)) names.insert(std::move(name));
-  for (const std::string& name : names) {
+  // One reading of the folder for every mask; the names alone tell each
+  // file's day, so no file is examined until it is read.
+  const std::vector<std::string_view> patterns(masks.begin(), masks.end());
+  std::vector<std::string> names = ListFiles(folder_, patterns);
+  files_.reserve(names.size());
+  for (std::string& name : names) {
     FileEntry e;
-    e.name = name;
-    if (auto minute = DataFileNameMinute(name)) {
+    e.name = std::move(name);
+    if (auto minute = DataFileNameMinute(e.name)) {
       e.minute = *minute;
       e.day = UtcDayOf(*minute);
     } else {
@@ -195,7 +200,7 @@ void SmdSource::IndexFiles(const std::vector<std::string>& masks, std::optional<
       e.day = UtcDayOf(e.first);
     }
     if (latest && e.minute > *latest) {
-      problems_.Report(JoinPath(folder_, name) + ": left out: dated more than a day past the computer's clock",
+      problems_.Report(JoinPath(folder_, e.name) + ": left out: dated more than a day past the computer's clock",
                        ProblemKind::Note);
       continue;
     }
@@ -204,6 +209,17 @@ void SmdSource::IndexFiles(const std::vector<std::string>& masks, std::optional<
   std::stable_sort(files_.begin(), files_.end(), [](const FileEntry& a, const FileEntry& b) {
     return a.day != b.day ? a.day < b.day : a.name < b.name;
   });
+  decoded_.HoldFiles(FilesOfBusiestYear());
+}
+
+size_t SmdSource::FilesOfBusiestYear() const {
+  constexpr int64_t kDays = 366;
+  size_t most = 0;
+  for (size_t begin = 0, end = 0; begin < files_.size(); ++begin) {
+    while (end < files_.size() && files_[end].day < files_[begin].day + kDays) ++end;
+    most = std::max(most, end - begin);
+  }
+  return most;
 }
 
 void SmdSource::ReportDamage(FileEntry& file, const std::string& what) {
@@ -220,6 +236,8 @@ bool SmdSource::ReadChecked(FileEntry& file, std::string& bytes, std::optional<D
     ReportDamage(file, "cannot read: " + error);
     return false;
   }
+  file.identity = identity;
+  file.identity_load = load_;
   try {
     DataFileReader reader(bytes);
     if (file.from_name && FloorToMinute(reader.FirstTime()) != file.minute)
@@ -244,9 +262,12 @@ bool SmdSource::ReadChecked(FileEntry& file, std::string& bytes, std::optional<D
   return true;
 }
 
-const DataRecords* SmdSource::KeptRecords(const FileEntry& file) {
-  const std::optional<FileIdentity> identity = IdentityOf(JoinPath(folder_, file.name));
-  return identity ? decoded_.Find(file.name, *identity) : nullptr;
+const DataRecords* SmdSource::KeptRecords(FileEntry& file) {
+  if (file.identity_load != load_) {
+    file.identity = IdentityOf(JoinPath(folder_, file.name));
+    file.identity_load = load_;
+  }
+  return file.identity ? decoded_.Find(file.name, *file.identity) : nullptr;
 }
 
 size_t SmdSource::DayEnd(size_t begin) const {
@@ -286,6 +307,7 @@ std::optional<LogMillis> SmdSource::LastTime() {
 
 std::unique_ptr<SourceFeed> SmdSource::Feed(const std::vector<size_t>& series,
                                             const std::vector<SampleBuffer*>& buffers, LogMillis after) {
+  ++load_;  // a new load looks at the files again
   return std::make_unique<SmdFeed>(*this, series, buffers, after);
 }
 

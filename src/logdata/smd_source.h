@@ -14,6 +14,10 @@ namespace sm {
 
 class SmdSource : public LogSource {
  public:
+  // Bounds of the decoded-file cache of one source.
+  static constexpr size_t kMinDecodedBytes = size_t{24} << 20;
+  static constexpr size_t kMaxDecodedBytes = size_t{384} << 20;
+
   // Nothing when the folder or the site description cannot be read.
   // `masks`: the file masks to take (the source's own and, when all logs
   // are added, its ".log" twin). Files dated after `latest` (UTC seconds)
@@ -36,6 +40,9 @@ class SmdSource : public LogSource {
     bool from_name = true;
     enum class State { Unread, Good, Damaged } state = State::Unread;
     int64_t first = 0, last = 0;  // record times once read
+    // The file's identity as last looked at, and in which load.
+    std::optional<FileIdentity> identity;
+    uint64_t identity_load = 0;
   };
 
   // Reads the file into `bytes` (reusing its storage) and answers true when
@@ -46,8 +53,9 @@ class SmdSource : public LogSource {
   bool ReadChecked(FileEntry& file, std::string& bytes, std::optional<DataFileReader>* reader = nullptr,
                    const DataRecords** kept = nullptr);
   // The file's records when a read decoded them whole and the file has not
-  // changed since; null otherwise.
-  const DataRecords* KeptRecords(const FileEntry& file);
+  // changed since; null otherwise. The file is looked at once a load: the
+  // feeds of one load (and its look back for counters) trust that look.
+  const DataRecords* KeptRecords(FileEntry& file);
   std::vector<FileEntry>& Files() { return files_; }
   void ReportDamage(FileEntry& file, const std::string& what);
 
@@ -56,6 +64,8 @@ class SmdSource : public LogSource {
   void IndexFiles(const std::vector<std::string>& masks, std::optional<int64_t> latest);
   // End of the index range of the files of the day at `begin`.
   size_t DayEnd(size_t begin) const;
+  // The most files any 366 days of the site hold.
+  size_t FilesOfBusiestYear() const;
   // The earliest first (or latest last) record of files [begin, end),
   // reading those not read yet.
   std::optional<int64_t> DayBound(size_t begin, size_t end, bool first);
@@ -63,8 +73,11 @@ class SmdSource : public LogSource {
   std::string folder_;
   ProblemLog& problems_;
   std::vector<FileEntry> files_;  // by day, then by name
-  // A month of days of a few dozen series at five minutes fits.
-  DecodedFiles decoded_{24u << 20};
+  uint64_t load_ = 1;  // counts the loads (feeds handed out)
+  // Room for the files of the busiest 366 days (a year's view and the day
+  // at its edge), so scrolling a year decodes it once: about 60 MB for 64
+  // series at five minutes, 250 MB for 256; never more than kMaxDecodedBytes.
+  DecodedFiles decoded_{kMinDecodedBytes, kMaxDecodedBytes};
 };
 
 }  // namespace sm

@@ -66,15 +66,20 @@ std::vector<ListedSite> ListSites(AppContext& ctx) {
     WriteSettingsGuarded(ctx, [&] { RegisterDemoSite(ctx); });
     names = {"Demo1"};
   }
+  // One look at the settings file for every entry read, and every site's
+  // flag in one write of it.
+  RegistryFile::Batch batch(*ctx.registry);
+  result.reserve(names.size());
+  // The desktop data folder and the folders holding sites read once, not
+  // once for each site.
+  SiteListingLooks looks(ctx.folders.desktop_data);
   for (const std::string& name : names) {
     try {
-      result.push_back({ProperCase(name), TRegSite::Create(ctx, name)});
+      result.push_back({ProperCase(name), TRegSite::Create(ctx, name, &looks)});
     } catch (const std::exception&) {
       // The entry is gone; the next listing does not see it again.
     }
   }
-  // Every site's flag in one write of the settings file.
-  RegistryFile::Batch batch(*ctx.registry);
   for (ListedSite& listed : result)
     if (!listed.site->FolderMissing) ConvertDatesOnce(ctx, *listed.site);
   WriteSettingsGuarded(ctx, [&] { batch.Commit(); });

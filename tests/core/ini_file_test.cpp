@@ -27,6 +27,26 @@ TEST(IniFile, CaseInsensitiveNamesAndFileOrder) {
   EXPECT_EQ(twice.ToText(), "[C]\r\nk=4\r\n[B]\r\nk=5\r\n");
 }
 
+// Thousands of sections, each name given twice in another letter case:
+// every one is found, the first of its name answering, as the index grows
+// on reading and on writing.
+TEST(IniFile, ManySectionsEachFoundFirstOfItsName) {
+  std::string text;
+  for (int i = 0; i < 3000; ++i) text += "[Sites\\S" + std::to_string(i) + "]\nk=" + std::to_string(i) + "\n";
+  for (int i = 0; i < 3000; i += 7) text += "[SITES\\s" + std::to_string(i) + "]\nk=late\n";
+  IniFile ini = IniFile::FromText(text);
+  for (int i = 0; i < 3000; ++i) ASSERT_EQ(ini.ReadString("sites\\s" + std::to_string(i), "k"), std::to_string(i));
+  for (int i = 0; i < 3000; ++i) ini.WriteString("New\\N" + std::to_string(i), "k", std::to_string(i));
+  for (int i = 0; i < 3000; i += 3) {
+    ASSERT_EQ(ini.ReadString("new\\n" + std::to_string(i), "k"), std::to_string(i));
+    ASSERT_EQ(ini.ReadString("Sites\\S" + std::to_string(i), "k"), std::to_string(i));
+  }
+  EXPECT_FALSE(ini.SectionExists("Sites\\S3000"));
+  ini.EraseSection("sites\\s7");  // every section of the name goes
+  EXPECT_FALSE(ini.SectionExists("Sites\\S7"));
+  EXPECT_EQ(ini.ReadString("Sites\\S14", "k"), "14");
+}
+
 TEST(IniFile, WritesKeepOrderCommentsAndBrokenLines) {
   IniFile ini = IniFile::FromText("; keep me\n[A]\nx=1\nbroken line\n\n[B]\ny=2\n");
   ini.WriteString("a", "X", "10");

@@ -85,6 +85,35 @@ TEST_F(IniRegTest, ABatchWritesItsChangesOnceAndKeepsOthersChanges) {
   EXPECT_EQ(TIniReg(path, "Settings").ReadInteger("Old", 0), 1);
 }
 
+// A pass over every entry inside a batch reads the file once and, changing
+// nothing, writes nothing; a change in the pass is seen by the reads after it.
+TEST_F(IniRegTest, ABatchThatOnlyReadsLooksOnceAndWritesNothing) {
+  auto file = std::make_shared<RegistryFile>(path);
+  TIniReg(file, "Sites");
+  TIniReg(file, "Sites\\A").WriteString("SiteID", "a");
+  TIniReg(file, "Sites\\B").WriteString("SiteID", "b");
+  const size_t parses = file->Parses(), writes = file->Writes();
+  {
+    RegistryFile::Batch batch(*file);
+    TIniReg(path, "Sites\\A").WriteString("SiteID", "other");  // another program, after the batch began
+    for (const std::string& name : TIniReg(file, "Sites").KeyNames())
+      EXPECT_EQ(TIniReg(file, "Sites\\" + name).ReadString("SiteID", ""), name == "A" ? "a" : "b");
+    batch.Commit();
+  }
+  EXPECT_EQ(file->Parses(), parses);
+  EXPECT_EQ(file->Writes(), writes);
+  EXPECT_EQ(TIniReg(file, "Sites\\A").ReadString("SiteID", ""), "other");
+  {
+    RegistryFile::Batch batch(*file);
+    TIniReg b(file, "Sites\\B");
+    b.WriteString("SiteID", "b2");
+    EXPECT_EQ(b.ReadString("SiteID", ""), "b2");
+    batch.Commit();
+  }
+  EXPECT_EQ(TIniReg(path, "Sites\\B").ReadString("SiteID", ""), "b2");
+  EXPECT_EQ(TIniReg(path, "Sites\\A").ReadString("SiteID", ""), "other");
+}
+
 TEST_F(IniRegTest, ValuesKeepTheirType) {
   TIniReg reg(path, "Settings");
   reg.WriteString("Name", "a = b; c");

@@ -30,6 +30,30 @@ TEST(DecodedFiles, KeepsWithinItsBudgetDroppingTheFileUsedLeastLately) {
   EXPECT_NE(kept.Find("a", one), nullptr);
 }
 
+// Sized for a number of files: a first pass keeps no more than the floor;
+// once files let go are asked for again, the budget follows the mean file
+// within its bounds and none of the files asked for is dropped for room.
+TEST(DecodedFiles, ABudgetForSoManyFilesHoldsThemWithinItsBounds) {
+  const FileIdentity one{1, 100, 5, 5};
+  struct Case {
+    size_t floor, ceiling, hold, kept_of_six;
+  } cases[] = {{20000, 1000000, 6, 6}, {20000, 1000000, 4, 4}, {20000, 40000, 6, 2}, {80000, 1000000, 1, 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.hold);
+    DecodedFiles kept(c.floor, c.ceiling);
+    kept.HoldFiles(c.hold);
+    for (int i = 0; i < 6; ++i) kept.Keep(std::to_string(i), one, Rows(1000));
+    EXPECT_LE(kept.Bytes(), c.floor) << "one pass";
+    for (int i = 0; i < 6; ++i)
+      if (!kept.Find(std::to_string(i), one)) kept.Keep(std::to_string(i), one, Rows(1000));
+    size_t found = 0;
+    for (int i = 0; i < 6; ++i) found += kept.Find(std::to_string(i), one) != nullptr;
+    EXPECT_EQ(found, c.kept_of_six);
+    EXPECT_LE(kept.Bytes(), c.ceiling);
+    EXPECT_GE(kept.Budget(), c.floor);
+  }
+}
+
 TEST(DecodedFiles, AFileThatChangedIsNotServedAndIsForgotten) {
   const FileIdentity before{1, 100, 5, 5};
   DecodedFiles kept(1 << 20);

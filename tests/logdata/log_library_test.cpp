@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <fstream>
+
 #include "core/datetime.h"
 #include "core/files.h"
 #include "logdata/data_file_name.h"
@@ -95,6 +100,34 @@ TEST_F(LogLibraryTest, TheFileWhoseNameSortsLastWinsAtTheSameTime) {
   EXPECT_EQ(rows[2].values[0], 30);
   EXPECT_EQ(lib.Start(h, 2), AtUtc(noon - 3600));
   EXPECT_EQ(lib.End(h, 2), AtUtc(noon + 300));
+}
+
+// Files of one day that interleave and share times: every record in time
+// order, the file whose name sorts last winning, on the first load (files
+// read) and the next (records kept from it).
+TEST_F(LogLibraryTest, InterleavedFilesOfADayMergeInTimeOrderOnEveryLoad) {
+  auto site = MakeSite(dir, "P", Describe({{"Temp", "A", 0x30, "C"}, {"Fan", "B", 0x21, ""}}));
+  const int64_t d = Utc(2024, 3, 1);
+  site.WriteFile(DataFileName("P", d), EncodeDataFile(Records({d, d + 120, d + 240, d + 360}, {{"A", {1, 2, 3, 4}}})));
+  site.WriteFile(DataFileName("P", d + 60),
+                 EncodeDataFile(Records({d + 60, d + 120, d + 300}, {{"A", {10, 20, 30}}, {"B", {5, kNone, 6}}})));
+  site.WriteFile(DataFileName("P", d + 120), EncodeDataFile(Records({d + 120, d + 420}, {{"A", {100, 200}}})));
+  site.WriteFile(DataFileName("P", d + 600), EncodeDataFile(Records({d + 600}, {{"A", {7}}})));
+  int h = lib.NewSource(0, site.path, "*.smd", "P.ste", "STE");
+  const std::vector<double> a{1, 10, 100, 100, 3, 30, 4, 200, 200, 200, 7};
+  const std::vector<uint8_t> a_status{1, 1, 1, 0, 1, 1, 1, 1, 0, 0, 1};
+  for (int load = 0; load < 2; ++load) {
+    SCOPED_TRACE(load);
+    auto rows = Expand(h, AtUtc(d), 60, {0, 1}, 11);
+    for (size_t r = 0; r < rows.size(); ++r) {
+      EXPECT_EQ(rows[r].values[0], a[r]) << r;
+      EXPECT_EQ(rows[r].status[0], a_status[r]) << r;
+    }
+    EXPECT_EQ(rows[1].values[1], 5);
+    EXPECT_EQ(rows[2].status[1], 0) << "the later file has no value for B at 00:02";
+    EXPECT_EQ(rows[5].values[1], 6);
+  }
+  EXPECT_TRUE(problems.empty());
 }
 
 TEST_F(LogLibraryTest, DamagedFilesAreReportedAndSkippedAndFilesOutsideTheRangeAreNotRead) {
@@ -250,6 +283,27 @@ TEST_F(LogLibraryTest, LoadsAgainOverTheSameDaysSeeEverySeriesAndAReplacedFile) 
   auto replaced = Expand(h, AtUtc(d), 900, {0, 1}, 3);
   EXPECT_EQ(replaced[1].values[0], 5);
   EXPECT_EQ(replaced[2].values, (std::vector<double>{6, 60}));
+  EXPECT_TRUE(problems.empty());
+}
+
+// A file written over in place (same inode, same size) between two loads
+// is read again by the second, whether a load had decoded it whole or not.
+TEST_F(LogLibraryTest, AFileWrittenOverInPlaceIsReadAgainByTheNextLoad) {
+  auto site = MakeSite(dir, "P", Describe({{"Temp", "A", 0x30, "C"}}));
+  const int64_t d = Utc(2024, 3, 10);
+  const std::string name = site.WriteDay(Records({d + 600, d + 1200}, {{"A", {1, 2}}})).at(0);
+  const std::string replacement = EncodeDataFile(Records({d + 600, d + 1200}, {{"A", {3, 4}}}));
+  ASSERT_EQ(replacement.size(), ReadFileBytes(site.path + name).size());
+  // Written a while ago, as a file of the past is: the overwrite's time differs.
+  const timespec earlier[2] = {{1700000000, 0}, {1700000000, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, (site.path + name).c_str(), earlier, 0), 0);
+  int h = lib.NewSource(0, site.path, "*.smd", "P.ste", "STE");
+  for (int load = 0; load < 2; ++load) EXPECT_EQ(Expand(h, AtUtc(d), 900, {0}, 2)[1].values[0], 1);
+  {
+    std::ofstream out(site.path + name, std::ios::binary | std::ios::trunc);
+    out << replacement;
+  }
+  EXPECT_EQ(Expand(h, AtUtc(d), 900, {0}, 3)[2].values[0], 4);
   EXPECT_TRUE(problems.empty());
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "core/text.h"
@@ -27,6 +28,23 @@ class SiteListTest : public ::testing::Test, protected test::SiteFixture {
     return folder;
   }
 };
+
+// The desktop data folder is read once for the listing, yet each site
+// still takes the files named with its ID, whatever their letter case.
+TEST_F(SiteListTest, EachListedSiteTakesTheFilesDroppedForIt) {
+  const std::string north = AddSite("farms", "north", false), south = AddSite("farms", "south", false);
+  AddSite("farms", "west", false);
+  Entry("north").WriteString("SiteID", "N1");
+  Entry("south").WriteString("SiteID", "s2");
+  const std::string d = ctx.folders.desktop_data;
+  CreateDirectories(d);
+  for (const char* name : {"n1-2004-01-15-1530.smd", "S2days.csv", "x9-2004-01-15-1530.smd"})
+    WriteFileAtomically(d + name, name);
+  ASSERT_EQ(ListSites(ctx).size(), 3u);
+  EXPECT_TRUE(FileExists(north + "/n1-2004-01-15-1530.smd"));
+  EXPECT_TRUE(FileExists(south + "/csvdata/days.csv"));
+  EXPECT_EQ(ListFiles(d, "*"), (std::vector<std::string>{"x9-2004-01-15-1530.smd"}));
+}
 
 TEST_F(SiteListTest, EmptyRegistryRegistersDemoSite) {
   auto sites = ListSites(ctx);
@@ -78,6 +96,32 @@ TEST_F(SiteListTest, EntriesWithoutFolderStayListedAsNotOpenable) {
   EXPECT_EQ(Sites().KeyNames(), (std::vector<std::string>{"Kept", "Gone", "NoPath"}));
   EXPECT_EQ(Entry("Gone").ReadString("SiteID", ""), "id-Gone");
   EXPECT_TRUE(ui.messages.empty());
+}
+
+// The folders that hold sites are read once for the listing: a site's
+// folder counts as there exactly when it is a folder by its own name.
+TEST_F(SiteListTest, EachKindOfSiteFolderIsToldAsItsOwnLookWould) {
+  const std::string farms = home / "farms/";
+  AddSite("farms", "Plain", false);
+  AddSite("elsewhere", "Target", false);
+  std::filesystem::create_directory_symlink(home / "elsewhere/Target", farms + "Linked");
+  Entry("Linked").WriteString("Path", farms);
+  home.Write("farms/AFile", "x");
+  Entry("AFile").WriteString("Path", farms);
+  CreateDirectories(farms + "other");
+  Entry("Other").WriteString("Path", farms);  // the folder is "other"
+  Entry("Away").WriteString("Path", home / "unplugged/");
+  struct Case {
+    const char* name;
+    bool missing;
+  } cases[] = {{"Plain", false}, {"Linked", false}, {"AFile", true}, {"Other", true}, {"Away", true}};
+  std::vector<ListedSite> sites = ListSites(ctx);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto it = std::find_if(sites.begin(), sites.end(), [&](const ListedSite& s) { return s.site->Name == c.name; });
+    ASSERT_NE(it, sites.end());
+    EXPECT_EQ(it->site->FolderMissing, c.missing);
+  }
 }
 
 TEST_F(SiteListTest, OldLayoutValuesBecomeSubkeys) {
