@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QTimer>
-#include <clocale>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -102,11 +101,3 @@ BENCHMARK(BM_IdleWindow)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 }  // namespace sm
-
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  std::setlocale(LC_NUMERIC, "C");
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  return 0;
-}

@@ -10,7 +10,6 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <algorithm>
-#include <clocale>
 #include <filesystem>
 #include <functional>
 
@@ -115,11 +114,3 @@ BENCHMARK(BM_WindowStalls)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace sm
-
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  std::setlocale(LC_NUMERIC, "C");
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  return 0;
-}

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QThread>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -13,6 +12,7 @@
 #include <exception>
 
 #include "app/background_task.h"
+#include "app/on_thread.h"
 
 namespace sm {
 namespace {
@@ -207,28 +207,20 @@ void TDownloadForm::CancelBtnClick() {
   // The window goes once the run has unwound.
 }
 
-template <typename F>
-void TDownloadForm::OnWindowThread(F show) {
-  if (QThread::currentThread() == thread())
-    show();
-  else
-    QMetaObject::invokeMethod(this, std::move(show), Qt::QueuedConnection);
-}
-
 void TDownloadForm::ShowMessage(const std::string& text) {
-  OnWindowThread([this, text] { SiteLbl->setText(QString::fromStdString(text)); });
+  OnThreadOf(this, [this, text] { SiteLbl->setText(QString::fromStdString(text)); });
 }
 
 void TDownloadForm::ShowStatus(const std::string& text) {
-  OnWindowThread([this, text] { StatusPanel0->setText(QString::fromStdString(text)); });
+  OnThreadOf(this, [this, text] { StatusPanel0->setText(QString::fromStdString(text)); });
 }
 
 void TDownloadForm::ShowHttpStatus(const std::string& text) {
-  OnWindowThread([this, text] { lblHTTP->setText(QString::fromStdString(text)); });
+  OnThreadOf(this, [this, text] { lblHTTP->setText(QString::fromStdString(text)); });
 }
 
 void TDownloadForm::ShowTransfer(bool active) {
-  OnWindowThread([this, active] {
+  OnThreadOf(this, [this, active] {
     transferring_ = active;
     ProgressBar1->setValue(0);
     ProgressBar1->setVisible(active);
@@ -236,30 +228,30 @@ void TDownloadForm::ShowTransfer(bool active) {
 }
 
 void TDownloadForm::ShowTransferSize(int64_t expected_bytes) {
-  OnWindowThread([this, expected_bytes] {
+  OnThreadOf(this, [this, expected_bytes] {
     ProgressBar1->setMaximum(static_cast<int>(std::clamp<int64_t>(expected_bytes, 0, 1 << 30)));
   });
 }
 
 void TDownloadForm::ShowTransferred(int64_t bytes) {
-  OnWindowThread([this, bytes] {
+  OnThreadOf(this, [this, bytes] {
     ProgressBar1->setValue(static_cast<int>(std::min<int64_t>(bytes, ProgressBar1->maximum())));
   });
 }
 
 void TDownloadForm::StartActivity() {
-  OnWindowThread([this] { Timer2.start(); });
+  OnThreadOf(this, [this] { Timer2.start(); });
 }
 
 void TDownloadForm::StartElapsedTime() {
-  OnWindowThread([this] {
+  OnThreadOf(this, [this] {
     timer_start_.start();
     Timer1.start();
   });
 }
 
 void TDownloadForm::StopTimers() {
-  OnWindowThread([this] {
+  OnThreadOf(this, [this] {
     Timer1.stop();
     Timer2.stop();
   });

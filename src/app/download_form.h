@@ -87,8 +87,6 @@ class TDownloadForm : public QDialog, public DownloadView {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  template <typename F>
-  void OnWindowThread(F show);
   void RunEnded(const std::string& failure);
   void CancelBtnClick();
   void ShowElapsed();

@@ -153,7 +153,6 @@ class MainWindow : public QMainWindow, public SitePage, public StatusDisplay, pu
   AirspaceArea& airspace_area() const { return *area_; }
   QTabWidget* page_area() const { return PageControl1; }
   QComboBox* sites_combo() const { return SitesCombo; }
-  WindowStatusBar& status_bar() const { return *status_; }
   QLabel* status_message() const;
   QDateEdit* start_field() const;
   QDateEdit* end_field() const;

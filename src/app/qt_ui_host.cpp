@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <utility>
 
+#include "app/on_thread.h"
+
 namespace sm {
 namespace {
 
@@ -40,10 +42,7 @@ bool OnWindowThread() { return QThread::currentThread() == QCoreApplication::ins
 // Runs `show` on the window's thread: at once there, queued from elsewhere.
 template <typename F>
 void Show(F show) {
-  if (OnWindowThread())
-    show();
-  else
-    QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(show), Qt::QueuedConnection);
+  OnThreadOf(QCoreApplication::instance(), std::move(show));
 }
 
 // Runs `ask` on the window's thread and gives its answer; from a worker the

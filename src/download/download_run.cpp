@@ -56,11 +56,10 @@ TDownloadRun::~TDownloadRun() { http_.SetObserver(nullptr); }
 
 void TDownloadRun::ShowProgress(const std::optional<std::string>& message, const std::optional<std::string>& status,
                                 LogMode log) {
-  {
-    const std::lock_guard<std::recursive_mutex> lock(view_mutex_);
-    if (message) view_.ShowMessage(*message);
-    if (status) view_.ShowStatus(*status);
-  }
+  View([&](DownloadView& v) {
+    if (message) v.ShowMessage(*message);
+    if (status) v.ShowStatus(*status);
+  });
   if (log == LogMode::Message && message) log_.Step(*message);
   if (log == LogMode::Status && status) log_.Step(*status);
 }
@@ -74,8 +73,10 @@ void TDownloadRun::Run() {
   if (!CheckSites()) return;
   BusyScope busy(ctx_.ui);
   ShowProgress("Connecting to server...", " ", LogMode::Message);
-  View([&](DownloadView& v) { v.ShowHttpStatus(""); });
-  View([&](DownloadView& v) { v.StartActivity(); });
+  View([](DownloadView& v) {
+    v.ShowHttpStatus("");
+    v.StartActivity();
+  });
   bool report_due = false;
   std::exception_ptr error;
   try {
@@ -307,8 +308,10 @@ void TDownloadRun::OfferUpdate() {
 }
 
 void TDownloadRun::DownloadUpdate() {
-  View([&](DownloadView& v) { v.ShowMessage("Connecting to server..."); });
-  View([&](DownloadView& v) { v.StartActivity(); });
+  View([](DownloadView& v) {
+    v.ShowMessage("Connecting to server...");
+    v.StartActivity();
+  });
   std::exception_ptr error;
   const HttpSettings saved = http_.Settings();
   try {
@@ -363,8 +366,10 @@ void TDownloadRun::OnWorkBegin(int64_t expected) {
   View([&](DownloadView& v) { v.ShowTransferSize(expected); });
 }
 void TDownloadRun::OnWork(int64_t bytes) {
-  View([&](DownloadView& v) { v.ShowHttpStatus("Transferring: " + std::to_string(bytes) + "bytes"); });
-  View([&](DownloadView& v) { v.ShowTransferred(bytes); });
+  View([&](DownloadView& v) {
+    v.ShowHttpStatus("Transferring: " + std::to_string(bytes) + "bytes");
+    v.ShowTransferred(bytes);
+  });
 }
 
 }  // namespace sm
